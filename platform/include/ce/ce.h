@@ -1,0 +1,8 @@
+// The whole platform API that device programs and plugin modules build on.
+#pragma once
+
+#include <ce/types.h>
+#include <ce/errors.h>
+#include <ce/crt.h>
+#include <ce/kernel.h>
+#include <ce/registry.h>

@@ -1,0 +1,28 @@
+// Thread objects: the handle side of a thread that CreateThread started.
+#pragma once
+
+#include "kernel/wait.h"
+
+namespace ce {
+
+class Thread final : public Waitable {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::Thread;
+
+    explicit Thread(std::shared_ptr<ThreadState> state) : Waitable(kKind), state_(std::move(state)) {}
+
+    bool IsSignaledLocked() const override { return finished_; }
+
+    ThreadState& State() { return *state_; }
+    // All under KernelLock.
+    bool finished_ = false;
+    bool suspended_ = false;
+    DWORD exitCode_ = STILL_ACTIVE;
+    int priority_ = THREAD_PRIORITY_NORMAL;
+    pid_t linuxTid_ = 0;
+
+private:
+    std::shared_ptr<ThreadState> state_;
+};
+
+}  // namespace ce
