@@ -126,5 +126,12 @@ CE_API BOOL PulseEvent(HANDLE event)
 
 CE_API BOOL CloseHandle(HANDLE object)
 {
+    // Searches and modules end only through FindClose and FreeLibrary, which
+    // keep their own books; closing them here would leave those books wrong.
+    auto target = HandleTable::Instance().Lookup(object);
+    if (target && (target->Kind() == ObjectKind::FindFile || target->Kind() == ObjectKind::Module)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     return HandleTable::Instance().Remove(object) ? TRUE : FALSE;
 }

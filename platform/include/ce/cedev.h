@@ -7,6 +7,11 @@
 
 // The environment variable that names the device directory.
 #define CEDEV_DEVICE_ENV "CEDEV_DEVICE"
+// The environment variable that gives a device program its own device path
+// ("\program files\kelvastra\vantoro\vantoro.exe"). Whoever starts a device
+// program sets it; GetModuleFileNameW(NULL) answers it and LoadLibraryW looks
+// for bare module names in its folder before "\windows".
+#define CEDEV_PROGRAM_ENV "CEDEV_PROGRAM"
 
 CE_BEGIN_DECLS
 

@@ -38,8 +38,20 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 
+// A module may export an extern "C" DllMain(HINSTANCE, DWORD reason, LPVOID).
+// LoadLibraryW calls it with DLL_PROCESS_ATTACH once the module is loaded (a
+// FALSE answer fails the load with ERROR_DLL_INIT_FAILED), and the last
+// FreeLibrary with DLL_PROCESS_DETACH before unloading it. Thread
+// notifications are not sent.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
 typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
-typedef INT_PTR(WINAPI* FARPROC)(void);
+// The platform returns INT_PTR here; void is the one function type that GCC
+// lets a program cast to its real procedure type without a warning.
+typedef void(WINAPI* FARPROC)(void);
 
 typedef struct _WIN32_FIND_DATAW {
     DWORD dwFileAttributes;

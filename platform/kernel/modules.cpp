@@ -1,0 +1,333 @@
+// Modules: shared objects on the device file system, loaded once each with a
+// reference count, as the platform's loader keeps its DLLs.
+#include "kernel/modules.h"
+#include "kernel/device_paths.h"
+#include "kernel/handle_table.h"
+
+#include <ce/cedev.h>
+#include <ce/crt.h>
+#include <ce/errors.h>
+#include <ce/kernel.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace ce {
+
+namespace {
+
+typedef BOOL(WINAPI* DllEntry)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+class Module final : public KernelObject {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::Module;
+
+    Module(void* native, fs::path linuxPath, std::u16string devicePath)
+        : KernelObject(kKind), native_(native), linuxPath_(std::move(linuxPath)), devicePath_(std::move(devicePath))
+    {
+    }
+    ~Module() override { dlclose(native_); }
+
+    void* Native() const { return native_; }
+    const fs::path& LinuxPath() const { return linuxPath_; }
+    // The program module reads its path afresh: it is whatever the process
+    // was started as.
+    std::u16string DevicePath() const { return IsProgram() ? ProgramDevicePath() : devicePath_; }
+    bool IsProgram() const { return linuxPath_.empty(); }
+
+    // Under the loader lock.
+    HMODULE handle = nullptr;
+    int references = 1;
+
+private:
+    void* native_;
+    fs::path linuxPath_;
+    std::u16string devicePath_;
+};
+
+// The loader lock is recursive because a module's DllMain may load or free
+// other modules, as it may on the platform.
+struct Loader {
+    std::recursive_mutex lock;
+    std::vector<std::shared_ptr<Module>> loaded;
+    std::shared_ptr<Module> program;
+};
+
+Loader& TheLoader()
+{
+    static Loader loader;
+    return loader;
+}
+
+// CEDEV_TRACE_MODULES=1 reports loads, failures (with the dynamic linker's
+// reason, which the platform's error code cannot carry) and unloads.
+void Trace(const char* what, const fs::path& path, const char* detail = "")
+{
+    const char* value = std::getenv("CEDEV_TRACE_MODULES");
+    if (value && *value && *value != '0')
+        std::fprintf(stderr, "modules: %s %s %s\n", what, path.c_str(), detail);
+}
+
+// As on the platform, a name whose last part has no extension means a ".dll";
+// a trailing '.' says the name really has none.
+std::u16string WithDefaultExtension(std::u16string_view name)
+{
+    std::u16string result(name);
+    if (!result.empty() && result.back() == u'.')
+        result.pop_back();
+    else if (DeviceNameOf(result).find(u'.') == std::u16string_view::npos)
+        result += u".dll";
+    return result;
+}
+
+bool HasSeparator(std::u16string_view name)
+{
+    return std::find_if(name.begin(), name.end(), IsDeviceSeparator) != name.end();
+}
+
+// A path names its file only; a bare name is looked for in the program's
+// folder, then in "\windows". Folders are passed over.
+std::optional<fs::path> FindModuleFile(std::u16string_view fileName)
+{
+    std::u16string name = WithDefaultExtension(fileName);
+    std::vector<std::u16string> candidates;
+    if (HasSeparator(name)) {
+        candidates.push_back(name);
+    } else {
+        std::u16string program = ProgramDevicePath();
+        if (!program.empty())
+            candidates.push_back(std::u16string(DeviceFolderOf(program)) + name);
+        candidates.push_back(u"\\windows\\" + name);
+    }
+    for (const auto& candidate : candidates) {
+        auto path = ResolveDevicePath(candidate, true);
+        std::error_code error;
+        if (path && fs::is_regular_file(*path, error))
+            return path;
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return std::nullopt;
+}
+
+bool HasElfMagic(const fs::path& path)
+{
+    char magic[4] = {};
+    std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
+    return std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+}
+
+// The platform's answer for a shared object the dynamic linker refused: a
+// missing dependency is a missing module, a missing import a missing
+// procedure, anything else a file that is no module.
+DWORD ErrorOfDlopen(const char* reason)
+{
+    std::string text = reason ? reason : "";
+    if (text.find("cannot open shared object file") != std::string::npos)
+        return ERROR_MOD_NOT_FOUND;
+    if (text.find("undefined symbol") != std::string::npos)
+        return ERROR_PROC_NOT_FOUND;
+    return ERROR_BAD_EXE_FORMAT;
+}
+
+// A module's own export: dlsym also searches the module's dependencies,
+// which the platform's export lookup never does.
+void* OwnSymbol(const Module& module, const std::string& name)
+{
+    void* symbol = dlsym(module.Native(), name.c_str());
+    struct link_map* own = nullptr;
+    struct link_map* owner = nullptr;
+    Dl_info info;
+    if (!symbol || dlinfo(module.Native(), RTLD_DI_LINKMAP, &own) != 0 ||
+        !dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) || owner != own)
+        return nullptr;
+    return symbol;
+}
+
+bool CallEntry(const Module& module, DWORD reason)
+{
+    auto entry = reinterpret_cast<DllEntry>(OwnSymbol(module, "DllMain"));
+    return !entry || entry(reinterpret_cast<HINSTANCE>(module.handle), reason, nullptr);
+}
+
+void Forget(const std::shared_ptr<Module>& module)
+{
+    auto& loaded = TheLoader().loaded;
+    loaded.erase(std::find(loaded.begin(), loaded.end(), module));
+    HandleTable::Instance().Remove(module->handle);
+}
+
+HMODULE LoadNew(const fs::path& path)
+{
+    if (!HasElfMagic(path)) {
+        Trace("not a shared object:", path);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!native) {
+        const char* reason = dlerror();
+        Trace("refused:", path, reason);
+        SetLastError(ErrorOfDlopen(reason));
+        return nullptr;
+    }
+    auto module = std::make_shared<Module>(native, path, DevicePathOf(path).value_or(u""));
+    module->handle = static_cast<HMODULE>(HandleTable::Instance().Insert(module));
+    TheLoader().loaded.push_back(module);
+    if (!CallEntry(*module, DLL_PROCESS_ATTACH)) {
+        Trace("DllMain refused:", path);
+        Forget(module);
+        SetLastError(ERROR_DLL_INIT_FAILED);
+        return nullptr;
+    }
+    Trace("loaded", path);
+    return module->handle;
+}
+
+std::shared_ptr<Module> ProgramModule()
+{
+    Loader& loader = TheLoader();
+    std::lock_guard guard(loader.lock);
+    if (!loader.program) {
+        loader.program = std::make_shared<Module>(dlopen(nullptr, RTLD_NOW), fs::path(), u"");
+        loader.program->handle = static_cast<HMODULE>(HandleTable::Instance().Insert(loader.program));
+    }
+    return loader.program;
+}
+
+std::shared_ptr<Module> FindLoaded(const fs::path& path)
+{
+    for (const auto& module : TheLoader().loaded) {
+        if (module->LinuxPath() == path)
+            return module;
+    }
+    return nullptr;
+}
+
+bool NameMatches(const Module& module, std::u16string_view name)
+{
+    std::u16string path = module.DevicePath();
+    if (path.empty())
+        return false;
+    return HasSeparator(name) ? EqualsIgnoreCase(path, name) : EqualsIgnoreCase(DeviceNameOf(path), name);
+}
+
+}  // namespace
+
+void* ModuleNativeHandle(HMODULE module)
+{
+    auto object = HandleTable::Instance().Get<Module>(module);
+    return object ? object->Native() : nullptr;
+}
+
+std::u16string ProgramDevicePath()
+{
+    const char* path = std::getenv(CEDEV_PROGRAM_ENV);
+    return path ? FromUtf8(path) : std::u16string();
+}
+
+}  // namespace ce
+
+using namespace ce;
+
+CE_API HMODULE LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard guard(TheLoader().lock);
+    auto path = FindModuleFile(fileName);
+    if (!path)
+        return nullptr;
+    if (auto module = FindLoaded(*path)) {
+        ++module->references;
+        return module->handle;
+    }
+    return LoadNew(*path);
+}
+
+CE_API BOOL FreeLibrary(HMODULE module)
+{
+    std::lock_guard guard(TheLoader().lock);
+    auto object = HandleTable::Instance().Get<Module>(module);
+    if (!object)
+        return FALSE;
+    if (object->IsProgram() || --object->references > 0)
+        return TRUE;
+    CallEntry(*object, DLL_PROCESS_DETACH);
+    Forget(object);
+    Trace("unloaded", object->LinuxPath());
+    return TRUE;
+}
+
+CE_API FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName)
+{
+    auto object = HandleTable::Instance().Get<Module>(module);
+    if (!object)
+        return nullptr;
+    // A name whose pointer fits in 16 bits is an ordinal; no module here
+    // exports by ordinal.
+    if (reinterpret_cast<uintptr_t>(procName) <= 0xFFFF) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    void* symbol = OwnSymbol(*object, ToUtf8(procName));
+    if (!symbol) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(symbol);
+}
+
+CE_API HMODULE GetModuleHandleW(LPCWSTR moduleName)
+{
+    auto program = ProgramModule();
+    if (!moduleName)
+        return program->handle;
+    std::u16string name = WithDefaultExtension(moduleName);
+    std::lock_guard guard(TheLoader().lock);
+    if (NameMatches(*program, name))
+        return program->handle;
+    for (const auto& module : TheLoader().loaded) {
+        if (NameMatches(*module, name))
+            return module->handle;
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+CE_API DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
+{
+    auto object = module ? HandleTable::Instance().Get<Module>(module) : ProgramModule();
+    if (!object)
+        return 0;
+    std::u16string path = object->DevicePath();
+    if (path.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    if (!fileName || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    // As the platform's later versions do: a short buffer gets the path cut
+    // and terminated, and the answer is its size.
+    size_t copied = std::min<size_t>(path.size(), size - 1);
+    path.copy(fileName, copied);
+    fileName[copied] = 0;
+    if (copied < path.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return static_cast<DWORD>(copied);
+}
