@@ -23,4 +23,14 @@ CE_API BOOL CeClockIsManual(void);
 // Moves the manual clock forward and wakes every wait whose time-out passed.
 CE_API void CeClockAdvance(DWORD milliseconds);
 
+// Registry files, for the device's tools. Import applies the whole file or,
+// when any line is bad, nothing; error (errorSize bytes, may be null) then
+// tells the line and what is wrong. Export writes key (a path that starts
+// with its root, HKEY_CURRENT_USER...; null for the whole registry) and its
+// subkeys in the "Windows Registry Editor Version 5.00" form (UTF-16LE), or
+// in the 8-bit "REGEDIT4" form when regedit4 is TRUE. Both answer ERROR_SUCCESS or an error
+// code.
+CE_API LONG CeRegImportFile(const char* path, char* error, size_t errorSize);
+CE_API LONG CeRegExportFile(const char* path, LPCWSTR key, BOOL regedit4, char* error, size_t errorSize);
+
 CE_END_DECLS

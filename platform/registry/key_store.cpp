@@ -1,0 +1,235 @@
+#include "registry/key_store.h"
+
+#include "registry/key_name.h"
+
+#include <ce/errors.h>
+#include <ce/registry.h>
+
+#include <sqlite3.h>
+
+namespace ce {
+
+namespace {
+
+constexpr std::pair<int64_t, std::u16string_view> kRoots[] = {
+    {1, u"HKEY_CLASSES_ROOT"},
+    {2, u"HKEY_CURRENT_USER"},
+    {3, u"HKEY_LOCAL_MACHINE"},
+    {4, u"HKEY_USERS"},
+};
+
+std::span<const uint8_t> Units(std::u16string_view text)
+{
+    return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+}  // namespace
+
+int64_t KeyStore::RootId(HKEY key)
+{
+    auto value = reinterpret_cast<uintptr_t>(key);
+    auto first = reinterpret_cast<uintptr_t>(HKEY_CLASSES_ROOT);
+    if (value < first || value >= first + std::size(kRoots))
+        return 0;
+    return kRoots[value - first].first;
+}
+
+std::span<const std::pair<int64_t, std::u16string_view>> KeyStore::Roots()
+{
+    return kRoots;
+}
+
+LONG KeyStore::Depth(int64_t key, int64_t& depth)
+{
+    HiveQuery query = hive_.Query(HiveSql::KeyDepth);
+    query.Bind(key);
+    int rc = query.Step();
+    if (rc == SQLITE_ROW) {
+        depth = query.Int(0);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::CheckExists(int64_t key)
+{
+    int64_t depth = 0;
+    return Depth(key, depth);
+}
+
+LONG KeyStore::MissingRow(int64_t key, LONG notFound)
+{
+    LONG error = CheckExists(key);
+    return error == ERROR_SUCCESS ? notFound : error;
+}
+
+LONG KeyStore::FindChild(int64_t parent, std::u16string_view name, int64_t& child)
+{
+    HiveQuery query = hive_.Query(HiveSql::FindChild);
+    query.Bind(parent).BindBlob(NameSortKey(name));
+    int rc = query.Step();
+    if (rc == SQLITE_ROW) {
+        child = query.Int(0);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::OpenPath(int64_t from, const std::vector<std::u16string_view>& names, int64_t& id)
+{
+    id = from;
+    if (names.empty())
+        return CheckExists(from);
+    for (std::u16string_view name : names) {
+        int64_t child = 0;
+        if (LONG error = FindChild(id, name, child))
+            return error == ERROR_FILE_NOT_FOUND && id == from ? MissingRow(from, error) : error;
+        id = child;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG KeyStore::InsertChild(int64_t parent, int64_t depth, std::u16string_view name, std::u16string_view keyClass,
+                           int64_t& child)
+{
+    if (depth > static_cast<int64_t>(kMaxKeyDepth))
+        return ERROR_INVALID_PARAMETER;
+    HiveQuery query = hive_.Query(HiveSql::InsertKey);
+    query.Bind(parent).Bind(name).BindBlob(NameSortKey(name)).BindBlob(Units(keyClass)).Bind(depth);
+    int rc = query.Step();
+    if (rc != SQLITE_DONE)
+        return Hive::ErrorFromSqlite(rc);
+    child = hive_.LastInsertId();
+    return ERROR_SUCCESS;
+}
+
+LONG KeyStore::CreatePath(int64_t from, const std::vector<std::u16string_view>& names,
+                          std::u16string_view keyClass, int64_t& id, bool& created)
+{
+    int64_t depth = 0;
+    created = false;
+    id = from;
+    if (LONG error = Depth(from, depth))
+        return error;
+    for (size_t i = 0; i < names.size(); ++i) {
+        int64_t child = 0;
+        LONG error = FindChild(id, names[i], child);
+        if (error == ERROR_FILE_NOT_FOUND) {
+            bool last = i + 1 == names.size();
+            error = InsertChild(id, depth + 1, names[i], last ? keyClass : std::u16string_view(), child);
+            created = last && error == ERROR_SUCCESS;
+        }
+        if (error)
+            return error;
+        id = child;
+        ++depth;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG KeyStore::DeleteKey(int64_t id)
+{
+    HiveQuery query = hive_.Query(HiveSql::DeleteKey);
+    query.Bind(id);
+    int rc = query.Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::ChildAt(int64_t key, DWORD index, HiveQuery& row)
+{
+    row = hive_.Query(HiveSql::ChildAt);
+    row.Bind(key).Bind(static_cast<int64_t>(index));
+    int rc = row.Step();
+    if (rc == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    row = HiveQuery();
+    return rc == SQLITE_DONE ? MissingRow(key, ERROR_NO_MORE_ITEMS) : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::Class(int64_t key, std::u16string& keyClass)
+{
+    HiveQuery query = hive_.Query(HiveSql::KeyClass);
+    query.Bind(key);
+    int rc = query.Step();
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Hive::ErrorFromSqlite(rc);
+    keyClass = TextFromUnits(query.Blob(0));
+    return ERROR_SUCCESS;
+}
+
+LONG KeyStore::Name(int64_t key, std::u16string& name)
+{
+    HiveQuery query = hive_.Query(HiveSql::KeyName);
+    query.Bind(key);
+    int rc = query.Step();
+    if (rc != SQLITE_ROW)
+        return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Hive::ErrorFromSqlite(rc);
+    name = query.Text(0);
+    return ERROR_SUCCESS;
+}
+
+LONG KeyStore::Counts(int64_t key, KeyCounts& counts)
+{
+    if (LONG error = CheckExists(key))
+        return error;
+    HiveQuery children = hive_.Query(HiveSql::ChildInfo);
+    children.Bind(key);
+    int rc = children.Step();
+    if (rc != SQLITE_ROW)
+        return Hive::ErrorFromSqlite(rc);
+    counts.subKeys = static_cast<DWORD>(children.Int(0));
+    counts.maxSubKeyLength = static_cast<DWORD>(children.Int(1));
+    counts.maxClassLength = static_cast<DWORD>(children.Int(2));
+    HiveQuery values = hive_.Query(HiveSql::ValueInfo);
+    values.Bind(key);
+    if ((rc = values.Step()) != SQLITE_ROW)
+        return Hive::ErrorFromSqlite(rc);
+    counts.values = static_cast<DWORD>(values.Int(0));
+    counts.maxValueNameLength = static_cast<DWORD>(values.Int(1));
+    counts.maxValueLength = static_cast<DWORD>(values.Int(2));
+    return ERROR_SUCCESS;
+}
+
+LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveQuery& row)
+{
+    row = hive_.Query(HiveSql::FindValue);
+    row.Bind(key).BindBlob(NameSortKey(name));
+    int rc = row.Step();
+    if (rc == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    row = HiveQuery();
+    return rc == SQLITE_DONE ? MissingRow(key, ERROR_FILE_NOT_FOUND) : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::SetValue(int64_t key, std::u16string_view name, DWORD type, std::span<const uint8_t> data)
+{
+    if (LONG error = CheckExists(key))
+        return error;
+    HiveQuery query = hive_.Query(HiveSql::UpsertValue);
+    query.Bind(key).Bind(name).BindBlob(NameSortKey(name)).Bind(static_cast<int64_t>(type)).BindBlob(data);
+    int rc = query.Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::DeleteValue(int64_t key, std::u16string_view name)
+{
+    HiveQuery query = hive_.Query(HiveSql::DeleteValue);
+    query.Bind(key).BindBlob(NameSortKey(name));
+    int rc = query.Step();
+    if (rc != SQLITE_DONE)
+        return Hive::ErrorFromSqlite(rc);
+    return hive_.Changes() > 0 ? ERROR_SUCCESS : MissingRow(key, ERROR_FILE_NOT_FOUND);
+}
+
+LONG KeyStore::ValueAt(int64_t key, DWORD index, HiveQuery& row)
+{
+    row = hive_.Query(HiveSql::ValueAt);
+    row.Bind(key).Bind(static_cast<int64_t>(index));
+    int rc = row.Step();
+    if (rc == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    row = HiveQuery();
+    return rc == SQLITE_DONE ? MissingRow(key, ERROR_NO_MORE_ITEMS) : Hive::ErrorFromSqlite(rc);
+}
+
+}  // namespace ce

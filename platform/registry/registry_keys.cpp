@@ -1,0 +1,173 @@
+// Exported key functions: open, create, close, delete, enumerate, describe.
+#include "registry/hive_transaction.h"
+#include "registry/key_name.h"
+#include "registry/key_store.h"
+#include "registry/registry_handles.h"
+#include "registry/registry_key.h"
+
+#include <ce/errors.h>
+#include <ce/registry.h>
+
+
+using namespace ce;
+
+namespace {
+
+void ClearFileTime(PFILETIME time)
+{
+    // The device's registry keeps no write times.
+    if (time)
+        *time = FILETIME{0, 0};
+}
+
+}  // namespace
+
+CE_API LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY result)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    HiveSession session;
+    int64_t from = 0;
+    if (LONG error = ResolveKey(session, key, from))
+        return error;
+    std::vector<std::u16string_view> names;
+    if (!SplitKeyPath(ViewOf(subKey), names))
+        return ERROR_INVALID_PARAMETER;
+    if (names.empty() && KeyStore::RootId(key) != 0) {
+        *result = key;
+        return ERROR_SUCCESS;
+    }
+    int64_t id = 0;
+    if (LONG error = KeyStore(session.Get()).OpenPath(from, names, id))
+        return error;
+    *result = NewKeyHandle(session, id, desired);
+    return ERROR_SUCCESS;
+}
+
+CE_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR keyClass, DWORD, REGSAM desired,
+                            LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    HiveSession session;
+    int64_t from = 0;
+    if (LONG error = ResolveKey(session, key, from))
+        return error;
+    std::vector<std::u16string_view> names;
+    if (!SplitKeyPath(ViewOf(subKey), names))
+        return ERROR_INVALID_PARAMETER;
+    int64_t id = 0;
+    bool created = false;
+    HiveTransaction transaction(session.Get());
+    LONG error = KeyStore(session.Get()).CreatePath(from, names, ViewOf(keyClass), id, created);
+    if ((error = transaction.Finish(error)))
+        return error;
+    *result = NewKeyHandle(session, id, desired);
+    if (disposition)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+}
+
+CE_API LONG RegCloseKey(HKEY key)
+{
+    if (KeyStore::RootId(key) != 0)
+        return ERROR_SUCCESS;
+    HandleTable& table = HandleTable::Instance();
+    if (!table.Get<RegistryKey>(key) || !table.Remove(key))
+        return ERROR_INVALID_HANDLE;
+    return ERROR_SUCCESS;
+}
+
+CE_API LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
+{
+    HiveSession session;
+    int64_t from = 0;
+    if (LONG error = ResolveKey(session, key, from))
+        return error;
+    std::vector<std::u16string_view> names;
+    // An empty path would name the key itself, or a whole root.
+    if (!SplitKeyPath(ViewOf(subKey), names) || names.empty())
+        return ERROR_INVALID_PARAMETER;
+    HiveTransaction transaction(session.Get());
+    KeyStore store(session.Get());
+    int64_t id = 0;
+    LONG error = store.OpenPath(from, names, id);
+    if (error == ERROR_SUCCESS)
+        error = store.DeleteKey(id);
+    return transaction.Finish(error);
+}
+
+CE_API LONG RegFlushKey(HKEY key)
+{
+    HiveSession session;
+    int64_t id = 0;
+    if (LONG error = ResolveKey(session, key, id))
+        return error;
+    if (LONG error = KeyStore(session.Get()).CheckExists(id))
+        return error;
+    return session.Get().Checkpoint();
+}
+
+CE_API LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass,
+                          LPDWORD classSize, PFILETIME lastWriteTime)
+{
+    if (!name || !nameSize || (keyClass && !classSize))
+        return ERROR_INVALID_PARAMETER;
+    HiveSession session;
+    int64_t id = 0;
+    if (LONG error = ResolveKey(session, key, id))
+        return error;
+    HiveQuery row;
+    if (LONG error = KeyStore(session.Get()).ChildAt(id, index, row))
+        return error;
+    std::u16string classText = TextFromUnits(row.Blob(1));
+    if (keyClass && classText.size() + 1 > *classSize)
+        return ERROR_MORE_DATA;
+    if (LONG error = CopyName(row.Text(0), name, nameSize))
+        return error;
+    if (keyClass)
+        CopyName(classText, keyClass, classSize);
+    ClearFileTime(lastWriteTime);
+    return ERROR_SUCCESS;
+}
+
+CE_API LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD, LPDWORD subKeys,
+                             LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                             LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
+                             LPFILETIME lastWriteTime)
+{
+    if (keyClass && !classSize)
+        return ERROR_INVALID_PARAMETER;
+    HiveSession session;
+    int64_t id = 0;
+    if (LONG error = ResolveKey(session, key, id))
+        return error;
+    KeyStore store(session.Get());
+    KeyCounts counts;
+    std::u16string classText;
+    if (LONG error = store.Counts(id, counts))
+        return error;
+    if (LONG error = store.Class(id, classText))
+        return error;
+    auto put = [](LPDWORD out, DWORD value) {
+        if (out)
+            *out = value;
+    };
+    put(subKeys, counts.subKeys);
+    put(maxSubKeyLength, counts.maxSubKeyLength);
+    put(maxClassLength, counts.maxClassLength);
+    put(values, counts.values);
+    put(maxValueNameLength, counts.maxValueNameLength);
+    put(maxValueLength, counts.maxValueLength);
+    put(securityDescriptorSize, 0);
+    ClearFileTime(lastWriteTime);
+    if (keyClass && CopyName(classText, keyClass, classSize) != ERROR_SUCCESS) {
+        *classSize = static_cast<DWORD>(classText.size());
+        return ERROR_MORE_DATA;
+    }
+    if (!keyClass && classSize)
+        *classSize = static_cast<DWORD>(classText.size());
+    return ERROR_SUCCESS;
+}
