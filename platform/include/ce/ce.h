@@ -6,3 +6,6 @@
 #include <ce/crt.h>
 #include <ce/kernel.h>
 #include <ce/registry.h>
+#include <ce/user.h>
+#include <ce/shell.h>
+#include <ce/toolhelp.h>

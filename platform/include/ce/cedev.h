@@ -23,6 +23,33 @@ CE_API BOOL CeClockIsManual(void);
 // Moves the manual clock forward and wakes every wait whose time-out passed.
 CE_API void CeClockAdvance(DWORD milliseconds);
 
+// Input as the device's hardware gives it, routed by the device server: the
+// pen at a screen point (down while touching) and hardware keys (VK_*).
+// Each answers the window that received it (null for the shell) once every
+// message it caused is in its queue.
+CE_API HWND CeInjectPen(int x, int y, BOOL down);
+CE_API HWND CeInjectKey(UINT virtualKey, BOOL down);
+// Returns once the device server has handled everything this process sent
+// (drawing included: the screen shows it) and the events it caused are queued.
+CE_API void CeWaitIdle(void);
+// Returns TRUE once every other process of the device is idle (each thread
+// that has a message queue waits with nothing pending and runs no timer
+// shorter than a second, and every started program has connected) and the
+// screen is composed; FALSE after `timeoutMs`.
+CE_API BOOL CeWaitDeviceIdle(DWORD timeoutMs);
+// The screen's orientation in degrees (0, 90, 180, 270). Setting it rotates
+// the device: a quarter turn swaps the screen's width and height, every
+// top-level window gets WM_SETTINGCHANGE and DirectDraw surfaces are lost.
+CE_API DWORD CeGetOrientation(void);
+CE_API BOOL CeSetOrientation(DWORD degrees);
+// Advances the manual clock by `milliseconds`, stopping at every timer of the
+// calling thread that falls due on the way, and runs the calling thread's
+// queue until it is idle after each step. On the real clock it only runs the
+// queue until idle.
+CE_API void CeRunUntilIdle(DWORD milliseconds);
+// The composed screen, read-only: RGB 565, `*width` pixels per row.
+CE_API const WORD* CeScreenPixels(int* width, int* height);
+
 // Registry files, for the device's tools. Import applies the whole file or,
 // when any line is bad, nothing; error (errorSize bytes, may be null) then
 // tells the line and what is wrong. Export writes key (a path that starts

@@ -95,6 +95,17 @@ CE_API DWORD GetCurrentProcessId(void);
 CE_API void Sleep(DWORD milliseconds);
 CE_API DWORD GetTickCount(void);
 
+// Processes of the device. A process handle is signalled when the process
+// ends. Access rights are accepted and not checked.
+#define PROCESS_TERMINATE 0x0001u
+#define PROCESS_QUERY_INFORMATION 0x0400u
+#define SYNCHRONIZE 0x00100000u
+#define PROCESS_ALL_ACCESS 0x001F0FFFu
+CE_API HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
+CE_API BOOL TerminateProcess(HANDLE process, UINT exitCode);
+CE_API BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+CE_API DWORD GetProcessId(HANDLE process);
+
 // Modules.
 CE_API HMODULE LoadLibraryW(LPCWSTR fileName);
 CE_API BOOL FreeLibrary(HMODULE module);

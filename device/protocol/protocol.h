@@ -1,0 +1,558 @@
+// The conversation between libce and the device server, in one place.
+//
+// A stream socket carries records. Each record is a MessageHeader followed by
+// exactly one body of the type its id names; the body's size is fixed, so a
+// record of any other size is malformed and ends the connection that sent it.
+// Requests are answered in order by a reply that carries the request's serial.
+// Notes are requests without a reply. Events come from the server at any time
+// with serial 0. File descriptors (shared memory) travel beside a record as
+// SCM_RIGHTS; the header says how many belong to it.
+//
+// Every window handle that crosses the socket was made by the server; the
+// server checks each one a client sends and answers an unknown or foreign one
+// with ERROR_INVALID_WINDOW_HANDLE. Handles are never reused.
+#pragma once
+
+#include <cstdint>
+
+namespace cedev {
+
+// Raised whenever a record changes shape or meaning.
+inline constexpr uint32_t kProtocolVersion = 2;
+
+// The socket's file name inside the device directory.
+inline constexpr const char* kSocketName = "device.sock";
+
+inline constexpr int kClassNameChars = 256;  // UTF-16 units with the terminator
+inline constexpr int kObjectNameChars = 260;
+inline constexpr int kImageNameChars = 260;
+inline constexpr int kDevicePathChars = 260;  // device paths, as MAX_PATH
+inline constexpr int kParameterChars = 260;   // a program's parameter text
+
+// One list of ids for both directions.
+enum class MessageId : uint16_t {
+    // Requests (client to server) and their replies.
+    Hello = 1,
+    HelloReply,
+    CreateWindow,
+    CreateWindowReply,
+    DestroyWindow,
+    DestroyWindowReply,
+    SetWindowPos,
+    SetWindowPosReply,
+    SetForegroundWindow,
+    SetForegroundWindowReply,
+    GetForegroundWindow,
+    GetForegroundWindowReply,
+    FindWindow,
+    FindWindowReply,
+    PostMessage,
+    PostMessageReply,
+    SendMessage,
+    SendMessageReply,
+    ClaimName,
+    ClaimNameReply,
+    InjectPen,
+    InjectPenReply,
+    InjectKey,
+    InjectKeyReply,
+    Sync,
+    SyncReply,
+    // Notes (client to server, no reply).
+    Damage,
+    ReleaseName,
+    SendReply,
+    // Events (server to client).
+    PostedMessageEvent,
+    IncomingSendEvent,
+    SendResultEvent,
+    ActivationEvent,
+    PenEvent,
+    KeyEvent,
+    // Processes, the device as a whole, and its front ends (requests, their
+    // replies, notes and events, in the order of the records below).
+    StartProcess,
+    StartProcessReply,
+    TerminateProcess,
+    TerminateProcessReply,
+    ProcessAt,
+    ProcessAtReply,
+    ProcessStatus,
+    ProcessStatusReply,
+    Orientation,
+    OrientationReply,
+    WaitIdle,
+    WaitIdleReply,
+    Shutdown,
+    ShutdownReply,
+    WatchScreen,
+    WatchScreenReply,
+    IdleReport,
+    ProcessExitEvent,
+    RotationEvent,
+    IdleQueryEvent,
+    ScreenDamageEvent,
+    Count
+};
+
+struct MessageHeader {
+    uint32_t size;     // bytes of header and body together
+    MessageId id;
+    uint16_t fdCount;  // descriptors sent beside this record
+    uint32_t serial;   // request number, echoed in its reply; 0 for events
+};
+static_assert(sizeof(MessageHeader) == 12);
+
+// Rectangles in pixels, right and bottom edges excluded.
+struct Rect {
+    int32_t left, top, right, bottom;
+};
+
+// Which windows lost and gained activation through a request or through
+// input. Both are 0 when nothing changed. The requesting client learns it in
+// its reply; every other process that owns one of the windows gets an
+// ActivationEvent with the same record.
+struct ActivationChange {
+    uint64_t deactivated;  // window that received WA_INACTIVE, or 0
+    uint64_t activated;    // window that became active, or 0
+    uint32_t state;        // WA_ACTIVE (1) or WA_CLICKACTIVE (2) for `activated`
+    uint32_t reserved;
+};
+
+// ---- Requests and replies -------------------------------------------------
+
+struct Hello {
+    static constexpr MessageId kId = MessageId::Hello;
+    uint32_t version;  // kProtocolVersion of the client; read before anything else
+    int32_t pid;       // Linux process id of the client
+    char16_t imageName[kImageNameChars];  // program file name, e.g. u"vantoro.exe"
+};
+struct HelloReply {
+    static constexpr MessageId kId = MessageId::HelloReply;
+    uint32_t accepted;       // 0 when the versions differ; the server then closes
+    uint32_t serverVersion;  // kProtocolVersion of the server
+    int32_t screenWidth;     // pixels
+    int32_t screenHeight;    // pixels
+    int32_t taskbarHeight;   // pixels: the top of the visible desktop
+    uint32_t reserved;
+    // One descriptor: the framebuffer, RGB 565, pitch screenWidth * 2 bytes.
+};
+
+struct CreateWindow {
+    static constexpr MessageId kId = MessageId::CreateWindow;
+    uint64_t parent;   // 0 for a top-level window
+    uint32_t style;    // WS_*; WS_VISIBLE is ignored here, showing is SetWindowPos
+    uint32_t exStyle;  // WS_EX_*
+    uint32_t threadId; // the creating thread, which owns the window
+    uint32_t reserved;
+    Rect rect;         // screen pixels for a top-level window; unused for a child
+    char16_t className[kClassNameChars];
+};
+struct CreateWindowReply {
+    static constexpr MessageId kId = MessageId::CreateWindowReply;
+    uint32_t error;      // 0 or ERROR_*
+    uint32_t reserved;
+    uint64_t window;     // the new handle
+    int32_t bufferWidth, bufferHeight;  // pixels; 0 x 0 means no buffer
+    // A top-level window with a non-empty rectangle gets one descriptor: its
+    // backing buffer, RGB 565, pitch bufferWidth * 2 bytes.
+};
+
+struct DestroyWindow {
+    static constexpr MessageId kId = MessageId::DestroyWindow;
+    uint64_t window;  // destroys its children with it
+};
+struct DestroyWindowReply {
+    static constexpr MessageId kId = MessageId::DestroyWindowReply;
+    uint32_t error;
+    uint32_t reserved;
+    ActivationChange activation;
+};
+
+// Position, size, z-order and visibility of a top-level window in one
+// request, with the platform's SWP_* flags; ShowWindow is sent as this too.
+struct SetWindowPos {
+    static constexpr MessageId kId = MessageId::SetWindowPos;
+    uint64_t window;
+    int64_t insertAfter;  // a window, or HWND_TOP 0, HWND_BOTTOM 1, HWND_TOPMOST -1, HWND_NOTOPMOST -2
+    Rect rect;            // screen pixels
+    uint32_t flags;       // SWP_*
+    uint32_t reserved;
+};
+struct SetWindowPosReply {
+    static constexpr MessageId kId = MessageId::SetWindowPosReply;
+    uint32_t error;
+    uint32_t newBuffer;  // 1 when the size changed: one descriptor follows
+    int32_t bufferWidth, bufferHeight;  // pixels
+    ActivationChange activation;
+};
+
+// Activates a top-level window (and raises it); a WS_EX_NOACTIVATE window is
+// refused with ERROR_ACCESS_DENIED. Window 0 deactivates the active window.
+struct SetForegroundWindow {
+    static constexpr MessageId kId = MessageId::SetForegroundWindow;
+    uint64_t window;
+};
+struct SetForegroundWindowReply {
+    static constexpr MessageId kId = MessageId::SetForegroundWindowReply;
+    uint32_t error;
+    uint32_t reserved;
+    ActivationChange activation;
+};
+
+struct GetForegroundWindow {
+    static constexpr MessageId kId = MessageId::GetForegroundWindow;
+    uint32_t reserved;
+};
+struct GetForegroundWindowReply {
+    static constexpr MessageId kId = MessageId::GetForegroundWindowReply;
+    uint64_t window;  // 0 when no window is active
+};
+
+// Top-level windows of every process; the class compared without case.
+struct FindWindow {
+    static constexpr MessageId kId = MessageId::FindWindow;
+    char16_t className[kClassNameChars];
+};
+struct FindWindowReply {
+    static constexpr MessageId kId = MessageId::FindWindowReply;
+    uint64_t window;  // topmost match in z-order, or 0
+};
+
+// A message for a window of another process, posted into its owner's queue.
+struct PostMessage {
+    static constexpr MessageId kId = MessageId::PostMessage;
+    uint64_t window;
+    uint32_t message;
+    uint32_t reserved;
+    uint64_t wParam, lParam;  // plain numbers: no pointer is marshalled
+};
+struct PostMessageReply {
+    static constexpr MessageId kId = MessageId::PostMessageReply;
+    uint32_t error;
+};
+
+// A message sent to a window of another process. The reply only accepts it;
+// the result comes later as a SendResultEvent with the same sendId.
+struct SendMessage {
+    static constexpr MessageId kId = MessageId::SendMessage;
+    uint64_t window;
+    uint32_t message;
+    uint32_t reserved;
+    uint64_t wParam, lParam;
+};
+struct SendMessageReply {
+    static constexpr MessageId kId = MessageId::SendMessageReply;
+    uint32_t error;
+    uint32_t reserved;
+    uint64_t sendId;  // chosen by the server
+};
+
+// Takes a reference on a device-wide kernel object name.
+struct ClaimName {
+    static constexpr MessageId kId = MessageId::ClaimName;
+    char16_t name[kObjectNameChars];
+};
+struct ClaimNameReply {
+    static constexpr MessageId kId = MessageId::ClaimNameReply;
+    uint32_t existedElsewhere;  // 1 when another process holds the name
+};
+
+// Input as the hardware would give it; the server routes it.
+struct InjectPen {
+    static constexpr MessageId kId = MessageId::InjectPen;
+    int32_t x, y;   // screen pixels
+    uint32_t down;  // 1 while the pen touches the screen
+};
+struct InjectPenReply {
+    static constexpr MessageId kId = MessageId::InjectPenReply;
+    uint64_t window;  // the window that received it, or 0 (the shell)
+};
+struct InjectKey {
+    static constexpr MessageId kId = MessageId::InjectKey;
+    uint32_t virtualKey;  // VK_*
+    uint32_t down;        // 1 for a press, 0 for a release
+};
+struct InjectKeyReply {
+    static constexpr MessageId kId = MessageId::InjectKeyReply;
+    uint64_t window;  // the active window that received it, or 0
+};
+
+// Answered once everything the client sent before has been handled and its
+// effects composed; events caused by it precede the reply.
+struct Sync {
+    static constexpr MessageId kId = MessageId::Sync;
+    uint32_t reserved;
+};
+struct SyncReply {
+    static constexpr MessageId kId = MessageId::SyncReply;
+    uint32_t reserved;
+};
+
+// ---- Notes ----------------------------------------------------------------
+
+// Pixels of a top-level window's buffer changed; the server composes them.
+struct Damage {
+    static constexpr MessageId kId = MessageId::Damage;
+    uint64_t window;
+    Rect rect;  // buffer pixels
+};
+struct ReleaseName {
+    static constexpr MessageId kId = MessageId::ReleaseName;
+    char16_t name[kObjectNameChars];
+};
+// The answer to an IncomingSendEvent.
+struct SendReply {
+    static constexpr MessageId kId = MessageId::SendReply;
+    uint64_t sendId;
+    int64_t result;  // LRESULT
+};
+
+// ---- Events ---------------------------------------------------------------
+
+struct PostedMessageEvent {
+    static constexpr MessageId kId = MessageId::PostedMessageEvent;
+    uint64_t window;
+    uint32_t message;
+    uint32_t reserved;
+    uint64_t wParam, lParam;
+};
+struct IncomingSendEvent {
+    static constexpr MessageId kId = MessageId::IncomingSendEvent;
+    uint64_t sendId;
+    uint64_t window;
+    uint32_t message;
+    uint32_t reserved;
+    uint64_t wParam, lParam;
+};
+struct SendResultEvent {
+    static constexpr MessageId kId = MessageId::SendResultEvent;
+    uint64_t sendId;
+    int64_t result;     // LRESULT; 0 when not delivered
+    uint32_t delivered; // 0 when the receiver ended before answering
+    uint32_t reserved;
+};
+struct ActivationEvent {
+    static constexpr MessageId kId = MessageId::ActivationEvent;
+    ActivationChange activation;
+};
+enum class PenAction : uint32_t { Down = 1, Move = 2, Up = 3 };
+struct PenEvent {
+    static constexpr MessageId kId = MessageId::PenEvent;
+    uint64_t window;   // top-level window under the pen, or holding it
+    int32_t x, y;      // screen pixels
+    PenAction action;
+    uint32_t reserved;
+};
+struct KeyEvent {
+    static constexpr MessageId kId = MessageId::KeyEvent;
+    uint64_t window;      // the active window
+    uint32_t virtualKey;  // VK_*
+    uint32_t down;
+};
+
+// ---- Processes --------------------------------------------------------------
+//
+// A process of the device is a Linux process: the server starts device
+// programs itself (so it can end them and learn their exit codes), and a
+// process that connects on its own (a test, a tool) joins the table when it
+// says hello. Process ids are the Linux ids.
+
+// Starts a device program as a new process. `path` is the program's device
+// path with the names as they are on disk (libce resolves the case); the
+// server runs only regular executable files below the device's fs/ root.
+struct StartProcess {
+    static constexpr MessageId kId = MessageId::StartProcess;
+    char16_t path[kDevicePathChars];
+    char16_t parameters[kParameterChars];  // the program's command line; may be empty
+};
+struct StartProcessReply {
+    static constexpr MessageId kId = MessageId::StartProcessReply;
+    uint32_t error;  // 0, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED (not executable)
+    int32_t pid;
+};
+
+// Ends a process at once: the server kills it, and its windows and names go
+// away before the reply.
+struct TerminateProcess {
+    static constexpr MessageId kId = MessageId::TerminateProcess;
+    int32_t pid;
+    uint32_t exitCode;  // what GetExitCodeProcess answers afterwards
+};
+struct TerminateProcessReply {
+    static constexpr MessageId kId = MessageId::TerminateProcessReply;
+    uint32_t error;  // 0 or ERROR_INVALID_PARAMETER for a process that does not run
+};
+
+// The table by position, for process snapshots: index 0, 1, ... until
+// `found` is 0. Processes that start or end between two calls may be missed
+// or seen once more; a snapshot on the platform is no better.
+struct ProcessAt {
+    static constexpr MessageId kId = MessageId::ProcessAt;
+    uint32_t index;
+};
+struct ProcessAtReply {
+    static constexpr MessageId kId = MessageId::ProcessAtReply;
+    uint32_t found;
+    int32_t pid;
+    int32_t parentPid;  // the device process that started it, 0 when none did
+    uint32_t reserved;
+    char16_t exeFile[kImageNameChars];  // the executable's file name, "vantoro.exe"
+};
+
+// Whether a process runs and, once it ended, its exit code. With `watch` set
+// the client gets one ProcessExitEvent when a running process ends.
+struct ProcessStatus {
+    static constexpr MessageId kId = MessageId::ProcessStatus;
+    int32_t pid;
+    uint32_t watch;
+};
+struct ProcessStatusReply {
+    static constexpr MessageId kId = MessageId::ProcessStatusReply;
+    uint32_t error;     // 0, or ERROR_INVALID_PARAMETER for a pid the device never had
+    uint32_t running;   // 1 while it runs
+    uint32_t exitCode;  // when it ended: its exit status, or 128 + signal
+    uint32_t reserved;
+};
+
+// ---- The device as a whole ----------------------------------------------------
+
+// Reads the screen's orientation and, with `set`, rotates it first. A
+// quarter turn swaps the screen's width and height; every client gets a
+// RotationEvent and the shell is composed anew.
+struct Orientation {
+    static constexpr MessageId kId = MessageId::Orientation;
+    uint32_t set;
+    uint32_t degrees;  // 0, 90, 180 or 270, counter-clockwise from the natural orientation
+};
+struct OrientationReply {
+    static constexpr MessageId kId = MessageId::OrientationReply;
+    uint32_t error;  // ERROR_INVALID_PARAMETER for another angle
+    uint32_t degrees;
+    int32_t screenWidth, screenHeight;  // pixels, as the screen stands now
+    int32_t taskbarHeight;              // pixels
+    uint32_t reserved;
+};
+
+// Answered once every other process of the device is idle (every thread's
+// queue drained and waiting, no timer shorter than kIdleTimerPeriod) and the
+// screen is composed, or after `timeoutMs`. A started program that has not
+// connected yet counts as busy. The server asks each client with an
+// IdleQueryEvent, which the client answers with an IdleReport, and asks again
+// every kIdlePollPeriod until all say idle. This is the one reply that may
+// follow replies to later requests of the same client.
+inline constexpr uint32_t kIdleTimerPeriod = 1000;  // milliseconds
+inline constexpr uint32_t kIdlePollPeriod = 5;      // milliseconds
+struct WaitIdle {
+    static constexpr MessageId kId = MessageId::WaitIdle;
+    uint32_t timeoutMs;
+};
+struct WaitIdleReply {
+    static constexpr MessageId kId = MessageId::WaitIdleReply;
+    uint32_t idle;  // 0 when the time ran out
+};
+
+// Ends the device: every program on it is killed, then the server stops.
+struct Shutdown {
+    static constexpr MessageId kId = MessageId::Shutdown;
+    uint32_t reserved;
+};
+struct ShutdownReply {
+    static constexpr MessageId kId = MessageId::ShutdownReply;
+    uint32_t reserved;
+};
+
+// A front end (the viewer) asks to hear of every composed change.
+struct WatchScreen {
+    static constexpr MessageId kId = MessageId::WatchScreen;
+    uint32_t reserved;
+};
+struct WatchScreenReply {
+    static constexpr MessageId kId = MessageId::WatchScreenReply;
+    uint32_t degrees;
+    int32_t screenWidth, screenHeight;  // pixels
+};
+
+// A client's answer to an IdleQueryEvent.
+struct IdleReport {
+    static constexpr MessageId kId = MessageId::IdleReport;
+    uint64_t queryId;
+    uint32_t idle;
+    uint32_t reserved;
+};
+
+// To a client that watches the process.
+struct ProcessExitEvent {
+    static constexpr MessageId kId = MessageId::ProcessExitEvent;
+    int32_t pid;
+    uint32_t exitCode;
+};
+// To every client after a rotation. The framebuffer keeps its descriptor and
+// size in bytes; only its width, height and pitch change.
+struct RotationEvent {
+    static constexpr MessageId kId = MessageId::RotationEvent;
+    uint32_t degrees;
+    int32_t screenWidth, screenHeight;  // pixels
+    int32_t taskbarHeight;              // pixels
+};
+struct IdleQueryEvent {
+    static constexpr MessageId kId = MessageId::IdleQueryEvent;
+    uint64_t queryId;
+};
+// To screen watchers: this part of the framebuffer was composed anew.
+struct ScreenDamageEvent {
+    static constexpr MessageId kId = MessageId::ScreenDamageEvent;
+    Rect rect;  // screen pixels
+};
+
+// The body size that each id must have; 0 for ids that never travel.
+constexpr uint32_t BodySize(MessageId id)
+{
+    switch (id) {
+#define CEDEV_RECORD(T) \
+    case MessageId::T: return sizeof(T);
+        CEDEV_RECORD(Hello) CEDEV_RECORD(HelloReply) CEDEV_RECORD(CreateWindow) CEDEV_RECORD(CreateWindowReply)
+        CEDEV_RECORD(DestroyWindow) CEDEV_RECORD(DestroyWindowReply) CEDEV_RECORD(SetWindowPos)
+        CEDEV_RECORD(SetWindowPosReply) CEDEV_RECORD(SetForegroundWindow) CEDEV_RECORD(SetForegroundWindowReply)
+        CEDEV_RECORD(GetForegroundWindow) CEDEV_RECORD(GetForegroundWindowReply) CEDEV_RECORD(FindWindow)
+        CEDEV_RECORD(FindWindowReply) CEDEV_RECORD(PostMessage) CEDEV_RECORD(PostMessageReply)
+        CEDEV_RECORD(SendMessage) CEDEV_RECORD(SendMessageReply) CEDEV_RECORD(ClaimName) CEDEV_RECORD(ClaimNameReply)
+        CEDEV_RECORD(InjectPen) CEDEV_RECORD(InjectPenReply) CEDEV_RECORD(InjectKey) CEDEV_RECORD(InjectKeyReply)
+        CEDEV_RECORD(Sync) CEDEV_RECORD(SyncReply) CEDEV_RECORD(Damage) CEDEV_RECORD(ReleaseName)
+        CEDEV_RECORD(SendReply) CEDEV_RECORD(PostedMessageEvent) CEDEV_RECORD(IncomingSendEvent)
+        CEDEV_RECORD(SendResultEvent) CEDEV_RECORD(ActivationEvent) CEDEV_RECORD(PenEvent) CEDEV_RECORD(KeyEvent)
+        CEDEV_RECORD(StartProcess) CEDEV_RECORD(StartProcessReply) CEDEV_RECORD(TerminateProcess)
+        CEDEV_RECORD(TerminateProcessReply) CEDEV_RECORD(ProcessAt) CEDEV_RECORD(ProcessAtReply)
+        CEDEV_RECORD(ProcessStatus) CEDEV_RECORD(ProcessStatusReply) CEDEV_RECORD(Orientation)
+        CEDEV_RECORD(OrientationReply) CEDEV_RECORD(WaitIdle) CEDEV_RECORD(WaitIdleReply) CEDEV_RECORD(Shutdown)
+        CEDEV_RECORD(ShutdownReply) CEDEV_RECORD(WatchScreen) CEDEV_RECORD(WatchScreenReply)
+        CEDEV_RECORD(IdleReport) CEDEV_RECORD(ProcessExitEvent) CEDEV_RECORD(RotationEvent)
+        CEDEV_RECORD(IdleQueryEvent) CEDEV_RECORD(ScreenDamageEvent)
+#undef CEDEV_RECORD
+    default:
+        return 0;
+    }
+}
+
+// The largest record, for receive buffers.
+inline constexpr uint32_t kMaxRecordSize = 2048;
+static_assert(sizeof(MessageHeader) + sizeof(CreateWindow) <= kMaxRecordSize);
+static_assert(sizeof(MessageHeader) + sizeof(Hello) <= kMaxRecordSize);
+static_assert(sizeof(MessageHeader) + sizeof(StartProcess) <= kMaxRecordSize);
+
+// Sizes of the shell scale with the screen as the platform scales them with
+// its pixel density: a size given for a 240-pixel screen grows with the
+// screen's shorter side (26-pixel taskbar at 240, 52 at 480).
+constexpr int ScaledForScreen(int pixelsAt240, int screenWidth, int screenHeight)
+{
+    int shorter = screenWidth < screenHeight ? screenWidth : screenHeight;
+    return pixelsAt240 * shorter / 240;
+}
+
+// The height of the taskbar, which is the top of the visible desktop.
+constexpr int TaskbarHeight(int screenWidth, int screenHeight)
+{
+    return ScaledForScreen(26, screenWidth, screenHeight);
+}
+
+}  // namespace cedev

@@ -1,0 +1,66 @@
+// One connected process as the server sees it: its socket, what it has sent
+// that is not yet a whole record, what waits to be written to it, and the
+// process's identity once it has said hello.
+#pragma once
+
+#include "protocol/protocol.h"
+#include "server/window_stack.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace cedev {
+
+class ClientConnection {
+public:
+    ClientConnection(ClientId id, int fd);
+    ~ClientConnection();
+    ClientConnection(const ClientConnection&) = delete;
+    ClientConnection& operator=(const ClientConnection&) = delete;
+
+    ClientId Id() const { return id_; }
+    int Fd() const { return fd_; }
+
+    // Reads what the socket has; false at end of stream or on an error.
+    bool ReadAvailable();
+    // The next whole record, if one has arrived; `error` is set (and nothing
+    // returned) for a record that cannot be valid.
+    bool NextRecord(MessageHeader& header, std::vector<char>& body, std::string& error);
+
+    // Bytes of a record that has not fully arrived.
+    bool HasPartialRecord() const { return input_.size() > inputStart_; }
+
+    template <class Record>
+    void Send(const Record& record, uint32_t serial = 0, std::vector<int> fds = {})
+    {
+        Queue(Record::kId, serial, &record, sizeof(record), std::move(fds));
+    }
+    // Writes what the socket takes now; false when the client is gone.
+    bool Flush();
+    bool WantsWrite() const { return !outgoing_.empty(); }
+    // Too much unread output: the client stopped reading.
+    bool Stalled() const;
+
+    bool greeted = false;
+    bool closeAfterFlush = false;
+    int pid = 0;
+    std::u16string imageName;
+
+private:
+    struct Outgoing {
+        std::vector<char> bytes;
+        std::vector<int> fds;  // duplicates, closed once sent
+        size_t sent = 0;
+    };
+    void Queue(MessageId id, uint32_t serial, const void* body, size_t size, std::vector<int> fds);
+
+    ClientId id_;
+    int fd_;
+    std::vector<char> input_;
+    size_t inputStart_ = 0;
+    std::deque<Outgoing> outgoing_;
+    size_t outgoingBytes_ = 0;
+};
+
+}  // namespace cedev

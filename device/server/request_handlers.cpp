@@ -1,0 +1,490 @@
+// The device server's answers to each request, one handler per request and
+// named after it, and the steps they share.
+#include "server/device_server.h"
+
+#include <ce/errors.h>
+#include <ce/user.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace cedev {
+
+namespace {
+
+// A buffer larger than this (pixels per side) is refused: no screen is that big.
+constexpr int kMaxBufferSide = 4096;
+
+template <class T>
+T BodyAs(const std::vector<char>& body)
+{
+    T record;
+    std::memcpy(&record, body.data(), sizeof(T));
+    return record;
+}
+
+// A fixed name field must hold its terminator; anything else is malformed.
+std::optional<std::u16string> NameField(const char16_t* field, size_t capacity)
+{
+    const char16_t* end = std::find(field, field + capacity, u'\0');
+    if (end == field + capacity)
+        return std::nullopt;
+    return std::u16string(field, end);
+}
+
+Rect Offset(const Rect& r, int dx, int dy)
+{
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+constexpr uint64_t AsHandle(int64_t value)
+{
+    return static_cast<uint64_t>(value);
+}
+
+}  // namespace
+
+bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header, const std::vector<char>& body)
+{
+    const uint32_t serial = header.serial;
+    if (header.id == MessageId::Hello)
+        return Hello(client, serial, body);
+    if (!client.greeted) {
+        Drop(client.Id(), "request before hello");
+        return false;
+    }
+    switch (header.id) {
+#define CEDEV_HANDLE(T) \
+    case MessageId::T: return T(client, serial, BodyAs<cedev::T>(body));
+        CEDEV_HANDLE(CreateWindow)
+        CEDEV_HANDLE(DestroyWindow)
+        CEDEV_HANDLE(SetWindowPos)
+        CEDEV_HANDLE(SetForegroundWindow)
+        CEDEV_HANDLE(GetForegroundWindow)
+        CEDEV_HANDLE(FindWindow)
+        CEDEV_HANDLE(PostMessage)
+        CEDEV_HANDLE(SendMessage)
+        CEDEV_HANDLE(ClaimName)
+        CEDEV_HANDLE(InjectPen)
+        CEDEV_HANDLE(InjectKey)
+        CEDEV_HANDLE(Sync)
+        CEDEV_HANDLE(Damage)
+        CEDEV_HANDLE(ReleaseName)
+        CEDEV_HANDLE(SendReply)
+        CEDEV_HANDLE(StartProcess)
+        CEDEV_HANDLE(TerminateProcess)
+        CEDEV_HANDLE(ProcessAt)
+        CEDEV_HANDLE(ProcessStatus)
+        CEDEV_HANDLE(Orientation)
+        CEDEV_HANDLE(WaitIdle)
+        CEDEV_HANDLE(Shutdown)
+        CEDEV_HANDLE(WatchScreen)
+        CEDEV_HANDLE(IdleReport)
+#undef CEDEV_HANDLE
+    default:
+        Drop(client.Id(), "unexpected record");
+        return false;
+    }
+}
+
+bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const std::vector<char>& body)
+{
+    uint32_t version = 0;
+    std::memcpy(&version, body.data(), sizeof(version));
+    HelloReply reply{};
+    reply.serverVersion = kProtocolVersion;
+    if (version != kProtocolVersion || body.size() != sizeof(cedev::Hello) || client.greeted) {
+        Log("refusing a client of protocol version " + std::to_string(version));
+        client.Send(reply, serial);
+        client.closeAfterFlush = true;
+        return true;
+    }
+    auto hello = BodyAs<cedev::Hello>(body);
+    auto image = NameField(hello.imageName, kImageNameChars);
+    if (!image) {
+        Drop(client.Id(), "malformed hello");
+        return false;
+    }
+    client.greeted = true;
+    client.pid = hello.pid;
+    client.imageName = *image;
+    // The kernel's word on who connected, not the client's.
+    const int peer = PeerPid(client.Fd());
+    processes_.Joined(client.Id(), peer ? peer : hello.pid, *image);
+    reply.accepted = 1;
+    reply.screenWidth = compositor_.Width();
+    reply.screenHeight = compositor_.Height();
+    reply.taskbarHeight = TaskbarHeight(compositor_.Width(), compositor_.Height());
+    client.Send(reply, serial, {compositor_.Framebuffer().Fd()});
+    return true;
+}
+
+bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const cedev::CreateWindow& request)
+{
+    auto className = NameField(request.className, kClassNameChars);
+    if (!className) {
+        Drop(client.Id(), "malformed class name");
+        return false;
+    }
+    CreateWindowReply reply{};
+    if (request.parent != 0 && !windows_.FindOwned(request.parent, client.Id())) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        client.Send(reply, serial);
+        return true;
+    }
+    ServerWindow& window = windows_.Add(client.Id(), request.parent);
+    window.thread = request.threadId;
+    window.className = *className;
+    window.style = request.style & ~WS_VISIBLE;
+    window.exStyle = request.exStyle;
+    window.rect = request.rect;
+    if (window.TopLevel()) {
+        windows_.Raise(window);  // into its band, now that the style is known
+        ResizeBuffer(window, request.rect.right - request.rect.left, request.rect.bottom - request.rect.top);
+    }
+    reply.window = window.handle;
+    reply.bufferWidth = window.bufferWidth;
+    reply.bufferHeight = window.bufferHeight;
+    std::vector<int> fds;
+    if (window.buffer)
+        fds.push_back(window.buffer->Fd());
+    client.Send(reply, serial, fds);
+    return true;
+}
+
+bool DeviceServer::DestroyWindow(ClientConnection& client, uint32_t serial, const cedev::DestroyWindow& request)
+{
+    DestroyWindowReply reply{};
+    ServerWindow* window = windows_.FindOwned(request.window, client.Id());
+    if (!window) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        client.Send(reply, serial);
+        return true;
+    }
+    const bool shown = window->TopLevel() && window->visible;
+    const Rect area = window->rect;
+    const bool wasActive = windows_.active == window->handle;
+    for (uint64_t handle : windows_.Remove(request.window))
+        input_.Forget(handle);
+    if (wasActive) {
+        reply.activation = Activate(windows_.NextActivatable(nullptr), WA_ACTIVE);
+        NotifyActivation(reply.activation, client.Id());
+    }
+    if (shown)
+        Recompose(area);
+    client.Send(reply, serial);
+    return true;
+}
+
+void DeviceServer::ResizeBuffer(ServerWindow& window, int width, int height)
+{
+    width = std::clamp(width, 0, kMaxBufferSide);
+    height = std::clamp(height, 0, kMaxBufferSide);
+    if (width == window.bufferWidth && height == window.bufferHeight)
+        return;
+    std::unique_ptr<SharedMemory> buffer;
+    if (width > 0 && height > 0) {
+        buffer = std::make_unique<SharedMemory>(static_cast<size_t>(width) * height * 2, "cedev-window");
+        // Keep what was drawn where the two sizes overlap.
+        if (window.buffer) {
+            const int rows = std::min(height, window.bufferHeight);
+            const size_t bytes = static_cast<size_t>(std::min(width, window.bufferWidth)) * 2;
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(static_cast<char*>(buffer->Data()) + static_cast<size_t>(y) * width * 2,
+                            static_cast<const char*>(window.buffer->Data()) +
+                                static_cast<size_t>(y) * window.bufferWidth * 2,
+                            bytes);
+        }
+    }
+    window.buffer = std::move(buffer);
+    window.bufferWidth = window.buffer ? width : 0;
+    window.bufferHeight = window.buffer ? height : 0;
+}
+
+void DeviceServer::ApplyZOrder(ServerWindow& window, int64_t insertAfter)
+{
+    switch (insertAfter) {
+    case 0:  // HWND_TOP
+        windows_.Raise(window);
+        return;
+    case 1:  // HWND_BOTTOM
+        windows_.Lower(window);
+        return;
+    case -1:  // HWND_TOPMOST
+        windows_.SetTopmost(window, true);
+        return;
+    case -2:  // HWND_NOTOPMOST
+        windows_.SetTopmost(window, false);
+        return;
+    default:
+        if (ServerWindow* after = windows_.Find(AsHandle(insertAfter)); after && after->TopLevel())
+            windows_.PlaceBelow(window, *after);
+    }
+}
+
+bool DeviceServer::SetWindowPos(ClientConnection& client, uint32_t serial, const cedev::SetWindowPos& request)
+{
+    SetWindowPosReply reply{};
+    ServerWindow* window = windows_.FindOwned(request.window, client.Id());
+    if (!window || !window->TopLevel()) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        client.Send(reply, serial);
+        return true;
+    }
+    const Rect before = window->rect;
+    const bool wasVisible = window->visible;
+    const uint32_t flags = request.flags;
+    if (!(flags & SWP_NOMOVE))
+        window->rect = Offset(window->rect, request.rect.left - before.left, request.rect.top - before.top);
+    if (!(flags & SWP_NOSIZE)) {
+        window->rect.right = window->rect.left + std::max(0, request.rect.right - request.rect.left);
+        window->rect.bottom = window->rect.top + std::max(0, request.rect.bottom - request.rect.top);
+        ResizeBuffer(*window, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top);
+        reply.newBuffer = window->buffer && window->bufferWidth != 0 &&
+                          (before.right - before.left != window->bufferWidth ||
+                           before.bottom - before.top != window->bufferHeight);
+    }
+    if (!(flags & SWP_NOZORDER))
+        ApplyZOrder(*window, request.insertAfter);
+    if (flags & SWP_SHOWWINDOW)
+        window->visible = true;
+    if (flags & SWP_HIDEWINDOW)
+        window->visible = false;
+    if (wasVisible && !window->visible && windows_.active == window->handle)
+        reply.activation = Activate(windows_.NextActivatable(window), WA_ACTIVE);
+    else if (!(flags & SWP_NOACTIVATE) && window->visible && !window->NoActivate())
+        reply.activation = Activate(window, WA_ACTIVE);
+    NotifyActivation(reply.activation, client.Id());
+    if (wasVisible)
+        Recompose(before);
+    if (window->visible)
+        Recompose(window->rect);
+    reply.bufferWidth = window->bufferWidth;
+    reply.bufferHeight = window->bufferHeight;
+    std::vector<int> fds;
+    if (reply.newBuffer)
+        fds.push_back(window->buffer->Fd());
+    client.Send(reply, serial, fds);
+    return true;
+}
+
+ActivationChange DeviceServer::Activate(ServerWindow* window, uint32_t state)
+{
+    ActivationChange change{};
+    const uint64_t target = window ? window->handle : 0;
+    if (window) {
+        Rect before = window->rect;
+        windows_.Raise(*window);
+        if (window->visible)
+            Recompose(before);
+    }
+    if (windows_.active == target)
+        return change;
+    change.deactivated = windows_.active;
+    change.activated = target;
+    change.state = target ? state : WA_INACTIVE;
+    windows_.active = target;
+    return change;
+}
+
+void DeviceServer::NotifyActivation(const ActivationChange& change, ClientId except)
+{
+    std::vector<ClientConnection*> told;
+    for (uint64_t handle : {change.deactivated, change.activated}) {
+        ClientConnection* owner = handle ? ClientOf(handle) : nullptr;
+        if (!owner || owner->Id() == except || std::find(told.begin(), told.end(), owner) != told.end())
+            continue;
+        told.push_back(owner);
+        owner->Send(ActivationEvent{change});
+    }
+}
+
+bool DeviceServer::SetForegroundWindow(ClientConnection& client, uint32_t serial,
+                                       const cedev::SetForegroundWindow& request)
+{
+    SetForegroundWindowReply reply{};
+    ServerWindow* window = request.window ? windows_.Find(request.window) : nullptr;
+    while (window && !window->TopLevel())
+        window = windows_.Find(window->parent);
+    if (request.window && !window) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+    } else if (window && (window->NoActivate() || !window->visible)) {
+        reply.error = ERROR_ACCESS_DENIED;
+    } else {
+        reply.activation = Activate(window, WA_ACTIVE);
+        NotifyActivation(reply.activation, client.Id());
+    }
+    client.Send(reply, serial);
+    return true;
+}
+
+bool DeviceServer::GetForegroundWindow(ClientConnection& client, uint32_t serial, const cedev::GetForegroundWindow&)
+{
+    client.Send(GetForegroundWindowReply{windows_.active}, serial);
+    return true;
+}
+
+bool DeviceServer::FindWindow(ClientConnection& client, uint32_t serial, const cedev::FindWindow& request)
+{
+    auto className = NameField(request.className, kClassNameChars);
+    if (!className) {
+        Drop(client.Id(), "malformed class name");
+        return false;
+    }
+    ServerWindow* window = windows_.FindByClass(*className);
+    client.Send(FindWindowReply{window ? window->handle : 0}, serial);
+    return true;
+}
+
+bool DeviceServer::PostMessage(ClientConnection& client, uint32_t serial, const cedev::PostMessage& request)
+{
+    ClientConnection* owner = ClientOf(request.window);
+    if (owner) {
+        owner->Send(PostedMessageEvent{request.window, request.message, 0, request.wParam, request.lParam});
+    }
+    client.Send(PostMessageReply{owner ? 0u : static_cast<uint32_t>(ERROR_INVALID_WINDOW_HANDLE)}, serial);
+    return true;
+}
+
+bool DeviceServer::SendMessage(ClientConnection& client, uint32_t serial, const cedev::SendMessage& request)
+{
+    SendMessageReply reply{};
+    ClientConnection* owner = ClientOf(request.window);
+    if (!owner) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        client.Send(reply, serial);
+        return true;
+    }
+    reply.sendId = nextSendId_++;
+    sends_[reply.sendId] = PendingSend{client.Id(), owner->Id()};
+    client.Send(reply, serial);
+    owner->Send(IncomingSendEvent{reply.sendId, request.window, request.message, 0, request.wParam, request.lParam});
+    return true;
+}
+
+bool DeviceServer::SendReply(ClientConnection& client, uint32_t, const cedev::SendReply& request)
+{
+    auto it = sends_.find(request.sendId);
+    // An answer for a sender that has gone, or for a send this client never
+    // got, is dropped.
+    if (it == sends_.end() || it->second.receiver != client.Id())
+        return true;
+    auto sender = clients_.find(it->second.sender);
+    if (sender != clients_.end())
+        sender->second->Send(SendResultEvent{request.sendId, request.result, 1, 0});
+    sends_.erase(it);
+    return true;
+}
+
+bool DeviceServer::ClaimName(ClientConnection& client, uint32_t serial, const cedev::ClaimName& request)
+{
+    auto name = NameField(request.name, kObjectNameChars);
+    if (!name) {
+        Drop(client.Id(), "malformed object name");
+        return false;
+    }
+    client.Send(ClaimNameReply{names_.Claim(client.Id(), *name) ? 1u : 0u}, serial);
+    return true;
+}
+
+bool DeviceServer::ReleaseName(ClientConnection& client, uint32_t, const cedev::ReleaseName& request)
+{
+    auto name = NameField(request.name, kObjectNameChars);
+    if (!name) {
+        Drop(client.Id(), "malformed object name");
+        return false;
+    }
+    names_.Release(client.Id(), *name);
+    return true;
+}
+
+bool DeviceServer::InjectPen(ClientConnection& client, uint32_t serial, const cedev::InjectPen& request)
+{
+    auto route = input_.Pen(windows_, request.x, request.y, request.down != 0);
+    if (route && route->action == PenAction::Down) {
+        ServerWindow* target = route->window ? windows_.Find(route->window) : nullptr;
+        // A tap on the shell deactivates; a WS_EX_NOACTIVATE window takes the
+        // pen without taking activation.
+        if (!target || !target->NoActivate())
+            NotifyActivation(Activate(target, WA_CLICKACTIVE), 0);
+    }
+    if (route && route->window) {
+        if (ClientConnection* owner = ClientOf(route->window))
+            owner->Send(PenEvent{route->window, request.x, request.y, route->action, 0});
+    }
+    client.Send(InjectPenReply{route ? route->window : 0}, serial);
+    return true;
+}
+
+bool DeviceServer::InjectKey(ClientConnection& client, uint32_t serial, const cedev::InjectKey& request)
+{
+    const uint64_t target = windows_.active;
+    if (ClientConnection* owner = target ? ClientOf(target) : nullptr)
+        owner->Send(KeyEvent{target, request.virtualKey, request.down ? 1u : 0u});
+    client.Send(InjectKeyReply{target}, serial);
+    return true;
+}
+
+bool DeviceServer::Sync(ClientConnection& client, uint32_t serial, const cedev::Sync&)
+{
+    client.Send(SyncReply{}, serial);
+    return true;
+}
+
+bool DeviceServer::Damage(ClientConnection& client, uint32_t, const cedev::Damage& request)
+{
+    // A window destroyed by another thread of the client may still be
+    // reported; that is not a fault of the client.
+    ServerWindow* window = windows_.FindOwned(request.window, client.Id());
+    if (window && window->TopLevel() && window->visible)
+        Recompose(Offset(request.rect, window->rect.left, window->rect.top));
+    return true;
+}
+
+void DeviceServer::Recompose(const Rect& area)
+{
+    compositor_.Compose(windows_, area);
+    TellScreenWatchers(area);
+}
+
+ClientConnection* DeviceServer::ClientOf(uint64_t window)
+{
+    ServerWindow* found = windows_.Find(window);
+    if (!found)
+        return nullptr;
+    auto it = clients_.find(found->owner);
+    return it == clients_.end() ? nullptr : it->second.get();
+}
+
+void DeviceServer::Forget(ClientConnection& client)
+{
+    const ClientId id = client.Id();
+    std::vector<Rect> shown;
+    bool hadActive = false;
+    for (uint64_t handle : windows_.WindowsOf(id)) {
+        ServerWindow* window = windows_.Find(handle);
+        if (window->visible)
+            shown.push_back(window->rect);
+        hadActive = hadActive || windows_.active == handle;
+        for (uint64_t removed : windows_.Remove(handle))
+            input_.Forget(removed);
+    }
+    names_.ReleaseAll(id);
+    for (auto it = sends_.begin(); it != sends_.end();) {
+        if (it->second.receiver == id && it->second.sender != id) {
+            auto sender = clients_.find(it->second.sender);
+            if (sender != clients_.end())
+                sender->second->Send(SendResultEvent{it->first, 0, 0, 0});
+        }
+        it = (it->second.receiver == id || it->second.sender == id) ? sends_.erase(it) : std::next(it);
+    }
+    ForgetProcessOf(id);
+    clients_.erase(id);
+    if (hadActive)
+        NotifyActivation(Activate(windows_.NextActivatable(nullptr), WA_ACTIVE), id);
+    for (const Rect& r : shown)
+        Recompose(r);
+}
+
+}  // namespace cedev

@@ -1,0 +1,196 @@
+// The real device server with real device programs: windows and messages
+// between processes, device-wide names, composition of two processes'
+// windows, and what a killed program leaves behind.
+#include "server/compositor.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A child process whose standard output the test reads line by line.
+class Child {
+public:
+    // `prepare` runs in the child before the program starts.
+    explicit Child(std::vector<std::string> args, void (*prepare)() = nullptr)
+    {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+            close(out[0]);
+            if (prepare)
+                prepare();
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = fdopen(out[0], "r");
+    }
+    ~Child()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        fclose(output_);
+    }
+    std::string Line()
+    {
+        char line[256] = {};
+        if (!fgets(line, sizeof(line), output_))
+            return "<end>";
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+    // Kills the process and waits until it is gone: its socket is closed then.
+    void Kill()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    int Wait()
+    {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+};
+
+class RealDevice : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/cedev-mp-XXXXXX";
+        directory = mkdtemp(pattern);
+        setenv(CEDEV_DEVICE_ENV, directory.c_str(), 1);
+        server = std::make_unique<Child>(
+            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"});
+        ASSERT_EQ(server->Line(), "ready");
+    }
+    void TearDown() override
+    {
+        server.reset();
+        std::filesystem::remove_all(directory);
+    }
+    static inline std::string directory;
+    std::unique_ptr<Child> server;
+};
+
+[[maybe_unused]] auto* const g_device = ::testing::AddGlobalTestEnvironment(new RealDevice);
+
+std::unique_ptr<Child> Probe(std::vector<std::string> args)
+{
+    args.insert(args.begin(), WM_PROBE_PATH);
+    auto child = std::make_unique<Child>(args);
+    return child;
+}
+
+uint16_t Pixel(int x, int y)
+{
+    int width = 0;
+    const WORD* screen = CeScreenPixels(&width, nullptr);
+    return screen[y * width + x];
+}
+
+TEST(MultiProcessTest, FindWindowAndPostMessageReachAnotherProcess)
+{
+    auto probe = Probe({"window", "probeTarget", "0", "30", "50", "50", "0xFFFF"});
+    ASSERT_EQ(probe->Line(), "ready");
+    HWND target = FindWindowW(u"PROBETARGET", nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(SendMessageW(target, WM_USER + 2, 21, 0), 42) << "a send answered by the other process";
+    EXPECT_TRUE(PostMessageW(target, WM_USER + 1, 7, 9));
+    EXPECT_EQ(probe->Line(), "posted 7 9");
+    EXPECT_EQ(probe->Wait(), 0);
+    CeWaitIdle();
+    EXPECT_EQ(FindWindowW(u"probeTarget", nullptr), nullptr) << "an ended program's windows are gone";
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageW(target, WM_USER + 1, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST(MultiProcessTest, ANamedEventIsSeenAcrossProcessesAndFreedWhenItsHolderIsKilled)
+{
+    auto holder = Probe({"event", "probeEvent"});
+    ASSERT_EQ(holder->Line(), "new");
+    ASSERT_EQ(holder->Line(), "ready");
+    HANDLE mine = CreateEventW(nullptr, FALSE, FALSE, u"probeEvent");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(mine);
+    holder->Kill();
+    CeWaitIdle();
+    mine = CreateEventW(nullptr, FALSE, FALSE, u"probeEvent");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "the killed holder's name is released";
+    CloseHandle(mine);
+}
+
+TEST(MultiProcessTest, TwoProcessesWindowsComposeInZOrder)
+{
+    auto red = Probe({"window", "probeRed", "10", "40", "100", "100", "0xF800"});
+    ASSERT_EQ(red->Line(), "ready");
+    auto blue = Probe({"window", "probeBlue", "60", "90", "100", "100", "0x001F"});
+    ASSERT_EQ(blue->Line(), "ready");
+    CeWaitIdle();
+    struct Row {
+        int x, y;
+        uint16_t colour;
+    };
+    for (Row row : {Row{20, 50, 0xF800}, Row{70, 100, 0x001F}, Row{150, 180, 0x001F},
+                    Row{200, 300, cedev::Compositor::kDesktopColour}})
+        EXPECT_EQ(Pixel(row.x, row.y), row.colour) << row.x << "," << row.y;
+    ASSERT_TRUE(SetForegroundWindow(FindWindowW(u"probeRed", nullptr)));
+    CeWaitIdle();
+    EXPECT_EQ(Pixel(70, 100), 0xF800) << "the activated window comes to the top";
+    red->Kill();
+    CeWaitIdle();
+    EXPECT_EQ(Pixel(20, 50), cedev::Compositor::kDesktopColour) << "a killed program's window leaves the screen";
+    EXPECT_EQ(Pixel(70, 100), 0x001F);
+}
+
+struct NoDeviceRow {
+    const char* name;
+    void (*prepare)();
+};
+
+TEST(MultiProcessTest, AProgramWithoutADeviceSaysHowToStartOneAndEnds)
+{
+    const NoDeviceRow rows[] = {
+        {"no device configured", [] { unsetenv(CEDEV_DEVICE_ENV); }},
+        {"no server on the device", [] { setenv(CEDEV_DEVICE_ENV, "/tmp", 1); }},
+    };
+    for (const NoDeviceRow& row : rows) {
+        Child program({WM_PROBE_PATH, "window", "x", "0", "0", "1", "1", "0"}, row.prepare);
+        const std::string line = program.Line();
+        EXPECT_NE(line.find("cedevd --device"), std::string::npos) << row.name << ": " << line;
+        EXPECT_EQ(program.Line(), "<end>") << row.name << ": one line only";
+        EXPECT_NE(program.Wait(), 0) << row.name;
+    }
+}
+
+}  // namespace

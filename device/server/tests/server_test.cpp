@@ -1,0 +1,187 @@
+// The device server seen from raw sockets: version refusal, malformed
+// requests, and the composition of overlapping windows.
+#include "server/compositor.h"
+#include "server/device_server.h"
+#include "server/name_table.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+namespace cedev {
+namespace {
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/cedev-server-XXXXXX";
+        directory_ = mkdtemp(pattern);
+        server_ = std::make_unique<DeviceServer>(ServerOptions{directory_, 240, 320, true});
+        thread_ = std::thread([this] { server_->Run(); });
+    }
+    void TearDown() override
+    {
+        server_->Stop();
+        thread_.join();
+        server_.reset();
+        std::filesystem::remove_all(directory_);
+    }
+    int Connect()
+    {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = (std::filesystem::path(directory_) / kSocketName).string();
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        return fd;
+    }
+    template <class T>
+    static void Send(int fd, const T& body, uint32_t serial, uint32_t sizeOverride = 0)
+    {
+        MessageHeader header{sizeOverride ? sizeOverride : uint32_t(sizeof(header) + sizeof(body)), T::kId, 0,
+                             serial};
+        ASSERT_EQ(write(fd, &header, sizeof(header)), ssize_t(sizeof(header)));
+        ASSERT_EQ(write(fd, &body, sizeof(body)), ssize_t(sizeof(body)));
+    }
+    // The next record's header and body; false at the end of the stream.
+    static bool Receive(int fd, MessageHeader& header, std::vector<char>& body)
+    {
+        if (recv(fd, &header, sizeof(header), MSG_WAITALL) != ssize_t(sizeof(header)))
+            return false;
+        body.resize(header.size - sizeof(header));
+        return recv(fd, body.data(), body.size(), MSG_WAITALL) == ssize_t(body.size());
+    }
+    static void Greet(int fd, uint32_t version = kProtocolVersion)
+    {
+        Hello hello{};
+        hello.version = version;
+        hello.pid = getpid();
+        Send(fd, hello, 1);
+    }
+    std::string directory_;
+    std::unique_ptr<DeviceServer> server_;
+    std::thread thread_;
+};
+
+TEST_F(ServerTest, AClientOfAnotherVersionIsRefusedWithTheServersVersion)
+{
+    int fd = Connect();
+    Greet(fd, kProtocolVersion + 1);
+    MessageHeader header{};
+    std::vector<char> body;
+    ASSERT_TRUE(Receive(fd, header, body));
+    HelloReply reply;
+    std::memcpy(&reply, body.data(), sizeof(reply));
+    EXPECT_EQ(reply.accepted, 0u);
+    EXPECT_EQ(reply.serverVersion, kProtocolVersion);
+    EXPECT_FALSE(Receive(fd, header, body)) << "the server closes a refused connection";
+    close(fd);
+}
+
+struct BadRecord {
+    const char* name;
+    uint16_t id;
+    uint32_t size;  // header and body
+    bool truncated = false;  // only part of the record arrives before the client stops sending
+};
+
+TEST_F(ServerTest, AMalformedRequestDropsOnlyItsClient)
+{
+    const BadRecord rows[] = {
+        {"unknown id", 999, sizeof(MessageHeader) + 4},
+        {"an event id from a client", uint16_t(MessageId::PenEvent), sizeof(MessageHeader) + sizeof(PenEvent)},
+        {"wrong size", uint16_t(MessageId::Sync), sizeof(MessageHeader) + 64},
+        {"truncated", uint16_t(MessageId::FindWindow), sizeof(MessageHeader) + sizeof(cedev::FindWindow), true},
+    };
+    int good = Connect();
+    Greet(good);
+    MessageHeader header{};
+    std::vector<char> body;
+    ASSERT_TRUE(Receive(good, header, body));
+    for (const BadRecord& row : rows) {
+        int bad = Connect();
+        Greet(bad);
+        ASSERT_TRUE(Receive(bad, header, body));
+        MessageHeader wrong{row.size, MessageId(row.id), 0, 2};
+        std::vector<char> bytes(row.size, 0);
+        std::memcpy(bytes.data(), &wrong, sizeof(wrong));
+        const size_t sent = row.truncated ? sizeof(wrong) + 2 : bytes.size();
+        ASSERT_EQ(write(bad, bytes.data(), sent), ssize_t(sent));
+        if (row.truncated)
+            shutdown(bad, SHUT_WR);
+        EXPECT_FALSE(Receive(bad, header, body)) << row.name;
+        close(bad);
+        Send(good, cedev::Sync{}, 7);
+        ASSERT_TRUE(Receive(good, header, body)) << row.name;
+        EXPECT_EQ(header.id, MessageId::SyncReply) << row.name;
+        EXPECT_EQ(header.serial, 7u) << row.name;
+    }
+    close(good);
+}
+
+TEST_F(ServerTest, ABadHandleIsAnsweredWithAnError)
+{
+    int fd = Connect();
+    Greet(fd);
+    MessageHeader header{};
+    std::vector<char> body;
+    ASSERT_TRUE(Receive(fd, header, body));
+    Send(fd, cedev::PostMessage{0x12345678, 0x400, 0, 0, 0}, 3);
+    ASSERT_TRUE(Receive(fd, header, body));
+    PostMessageReply reply;
+    std::memcpy(&reply, body.data(), sizeof(reply));
+    EXPECT_EQ(reply.error, 1400u);
+    close(fd);
+}
+
+TEST(CompositorTest, OverlappingWindowsComposeInZOrderOverTheShell)
+{
+    WindowStack windows;
+    Compositor compositor(240, 320, TaskbarHeight(240, 320));
+    auto make = [&](Rect r, uint16_t colour) -> ServerWindow& {
+        ServerWindow& w = windows.Add(1, 0);
+        w.rect = r;
+        w.visible = true;
+        w.bufferWidth = r.right - r.left;
+        w.bufferHeight = r.bottom - r.top;
+        w.buffer = std::make_unique<SharedMemory>(size_t(w.bufferWidth) * w.bufferHeight * 2, "test");
+        std::fill_n(static_cast<uint16_t*>(w.buffer->Data()), w.bufferWidth * w.bufferHeight, colour);
+        return w;
+    };
+    ServerWindow& lower = make({10, 40, 110, 140}, 0xF800);
+    make({60, 90, 160, 190}, 0x001F);
+    compositor.ComposeAll(windows);
+    auto pixel = [&](int x, int y) { return static_cast<const uint16_t*>(compositor.Framebuffer().Data())[y * 240 + x]; };
+    struct Row {
+        int x, y;
+        uint16_t colour;
+    } rows[] = {{20, 50, 0xF800}, {70, 100, 0x001F}, {150, 180, 0x001F}, {5, 5, Compositor::kTaskbarColour},
+                {200, 300, Compositor::kDesktopColour}};
+    for (auto& row : rows)
+        EXPECT_EQ(pixel(row.x, row.y), row.colour) << row.x << "," << row.y;
+    windows.Raise(lower);
+    compositor.ComposeAll(windows);
+    EXPECT_EQ(pixel(70, 100), 0xF800);
+}
+
+TEST(NameTableTest, ANameLivesWhileAnyClientHoldsIt)
+{
+    NameTable names;
+    EXPECT_FALSE(names.Claim(1, u"x"));
+    EXPECT_FALSE(names.Claim(1, u"x")) << "the same process's second reference";
+    EXPECT_TRUE(names.Claim(2, u"x"));
+    names.ReleaseAll(1);
+    EXPECT_TRUE(names.Exists(u"x"));
+    names.Release(2, u"x");
+    EXPECT_FALSE(names.Exists(u"x"));
+}
+
+}  // namespace
+}  // namespace cedev

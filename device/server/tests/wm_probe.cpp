@@ -1,0 +1,87 @@
+// A device program for the multi-process tests. Modes:
+//   window CLASS X Y W H COLOUR  a shown window filled with an RGB 565 colour;
+//                                prints "posted W L" for a posted WM_USER + 1
+//                                and ends; answers WM_USER + 2 with wParam * 2
+//   event NAME                   prints "new" or "exists" for a named event
+//                                and holds it until killed
+// Each prints "ready" once it is set up.
+#include "user/window_pixels.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 1) {
+        std::printf("posted %lu %ld\n", static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    if (message == WM_USER + 2)
+        return static_cast<LRESULT>(wParam * 2);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Ready()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+int RunWindow(char** argv)
+{
+    std::string name = argv[2];
+    std::u16string className(name.begin(), name.end());
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Procedure;
+    wc.lpszClassName = className.c_str();
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, className.c_str(), u"", WS_POPUP | WS_VISIBLE, std::atoi(argv[3]),
+                                  std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), nullptr, nullptr,
+                                  nullptr, nullptr);
+    auto pixels = ce::GetWindowPixels(window);
+    if (!pixels)
+        return 1;
+    auto* bits = static_cast<uint16_t*>(pixels->buffer.bits);
+    std::fill_n(bits, pixels->buffer.width * pixels->buffer.height, static_cast<uint16_t>(std::strtoul(argv[7], nullptr, 0)));
+    pixels->onDamage({0, 0, pixels->buffer.width, pixels->buffer.height});
+    CeWaitIdle();
+    Ready();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
+int RunEvent(char** argv)
+{
+    std::string name = argv[2];
+    std::u16string objectName(name.begin(), name.end());
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, objectName.c_str());
+    std::printf("%s\n", GetLastError() == ERROR_ALREADY_EXISTS ? "exists" : "new");
+    Ready();
+    HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    WaitForSingleObject(never, INFINITE);
+    CloseHandle(event);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 8 && std::strcmp(argv[1], "window") == 0)
+        return RunWindow(argv);
+    if (argc == 3 && std::strcmp(argv[1], "event") == 0)
+        return RunEvent(argv);
+    std::fprintf(stderr, "usage: wm_probe window CLASS X Y W H COLOUR | event NAME\n");
+    return 2;
+}

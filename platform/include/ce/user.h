@@ -1,0 +1,268 @@
+// The window manager: window classes and windows, messages and queues,
+// timers, painting, activation and focus, input, system metrics.
+#pragma once
+
+#include <ce/types.h>
+#include <ce/gdi.h>
+
+typedef WORD ATOM;
+typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+// Messages.
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SHOWWINDOW 0x0018
+#define WM_SETTINGCHANGE 0x001A
+// wParam of the WM_SETTINGCHANGE that follows a change of the screen (rotation).
+#define SETTINGCHANGE_RESET 0x3002
+#define WM_WINDOWPOSCHANGED 0x0047
+#define WM_NOTIFY 0x004E
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_COMMAND 0x0111
+#define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_USER 0x0400
+
+// WM_ACTIVATE states (low word of wParam).
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+#define MK_LBUTTON 0x0001
+
+// Window styles.
+#define WS_OVERLAPPED 0x00000000u
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_DISABLED 0x08000000u
+#define WS_CLIPSIBLINGS 0x04000000u
+#define WS_CLIPCHILDREN 0x02000000u
+#define WS_CAPTION 0x00C00000u
+#define WS_BORDER 0x00800000u
+#define WS_VSCROLL 0x00200000u
+#define WS_HSCROLL 0x00100000u
+#define WS_SYSMENU 0x00080000u
+#define WS_TABSTOP 0x00010000u
+
+#define WS_EX_DLGMODALFRAME 0x00000001u
+#define WS_EX_TOPMOST 0x00000008u
+#define WS_EX_TOOLWINDOW 0x00000080u
+#define WS_EX_WINDOWEDGE 0x00000100u
+#define WS_EX_CLIENTEDGE 0x00000200u
+#define WS_EX_NOACTIVATE 0x08000000u
+
+#define CW_USEDEFAULT ((int)0x80000000)
+
+// ShowWindow commands.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+
+// SetWindowPos.
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)(LONG_PTR)-1)
+#define HWND_NOTOPMOST ((HWND)(LONG_PTR)-2)
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOREDRAW 0x0008u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_FRAMECHANGED 0x0020u
+#define SWP_SHOWWINDOW 0x0040u
+#define SWP_HIDEWINDOW 0x0080u
+#define SWP_NOOWNERZORDER 0x0200u
+
+// Window longs.
+#define GWL_WNDPROC (-4)
+#define GWL_ID (-12)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWL_USERDATA (-21)
+
+// PeekMessage.
+#define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
+#define PM_NOYIELD 0x0002u
+
+// Queue status bits for the message-aware waits.
+#define QS_KEY 0x0001u
+#define QS_MOUSEMOVE 0x0002u
+#define QS_MOUSEBUTTON 0x0004u
+#define QS_POSTMESSAGE 0x0008u
+#define QS_TIMER 0x0010u
+#define QS_PAINT 0x0020u
+#define QS_SENDMESSAGE 0x0040u
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT)
+#define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE)
+#define MWMO_WAITALL 0x0001u
+#define MWMO_ALERTABLE 0x0002u
+#define MWMO_INPUTAVAILABLE 0x0004u
+
+// GetSystemMetrics.
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXSMICON 49
+#define SM_CYSMICON 50
+
+// Virtual keys.
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+
+// Class styles.
+#define CS_VREDRAW 0x0001u
+#define CS_HREDRAW 0x0002u
+#define CS_DBLCLKS 0x0008u
+
+typedef struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG, *PMSG, *LPMSG;
+
+typedef struct tagWNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+} WNDCLASSW, *PWNDCLASSW, *LPWNDCLASSW;
+
+typedef struct tagCREATESTRUCTW {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTW, *LPCREATESTRUCTW;
+
+typedef struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+} PAINTSTRUCT, *LPPAINTSTRUCT;
+
+CE_BEGIN_DECLS
+
+// Classes and windows.
+CE_API ATOM RegisterClassW(const WNDCLASSW* windowClass);
+CE_API BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+CE_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+CE_API BOOL DestroyWindow(HWND window);
+CE_API BOOL IsWindow(HWND window);
+CE_API BOOL ShowWindow(HWND window, int command);
+CE_API BOOL IsWindowVisible(HWND window);
+CE_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+CE_API BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+CE_API BOOL GetWindowRect(HWND window, LPRECT rect);
+CE_API BOOL GetClientRect(HWND window, LPRECT rect);
+CE_API BOOL ClientToScreen(HWND window, LPPOINT point);
+CE_API BOOL ScreenToClient(HWND window, LPPOINT point);
+CE_API HWND GetParent(HWND window);
+CE_API LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+CE_API LONG_PTR GetWindowLongPtrW(HWND window, int index);
+CE_API LONG SetWindowLongW(HWND window, int index, LONG value);
+CE_API LONG GetWindowLongW(HWND window, int index);
+CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+CE_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+CE_API HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+CE_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
+
+// Messages.
+CE_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+CE_API BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+CE_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+CE_API BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
+CE_API BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+CE_API BOOL TranslateMessage(const MSG* msg);
+CE_API LRESULT DispatchMessageW(const MSG* msg);
+CE_API void PostQuitMessage(int exitCode);
+CE_API BOOL WaitMessage(void);
+CE_API DWORD GetQueueStatus(UINT flags);
+CE_API DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
+                                         DWORD flags);
+CE_API DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                       DWORD wakeMask);
+
+// Timers.
+CE_API UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
+CE_API BOOL KillTimer(HWND window, UINT_PTR id);
+
+// Painting.
+CE_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+CE_API BOOL ValidateRect(HWND window, const RECT* rect);
+CE_API BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+CE_API BOOL UpdateWindow(HWND window);
+CE_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+CE_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+CE_API HDC GetDC(HWND window);
+CE_API int ReleaseDC(HWND window, HDC dc);
+
+// Activation, focus, input.
+CE_API BOOL SetForegroundWindow(HWND window);
+CE_API HWND GetForegroundWindow(void);
+CE_API HWND SetActiveWindow(HWND window);
+CE_API HWND GetActiveWindow(void);
+CE_API HWND SetFocus(HWND window);
+CE_API HWND GetFocus(void);
+CE_API HWND SetCapture(HWND window);
+CE_API BOOL ReleaseCapture(void);
+CE_API HWND GetCapture(void);
+
+// System metrics.
+CE_API int GetSystemMetrics(int index);
+
+CE_END_DECLS

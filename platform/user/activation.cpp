@@ -1,0 +1,182 @@
+// Activation (device-wide, decided by the server) and focus and capture
+// (kept by each process for its own windows).
+#include "user/device_connection.h"
+#include "user/user_internal.h"
+
+#include <ce/errors.h>
+#include <ce/kernel.h>
+
+namespace ce {
+
+namespace {
+
+void Deactivate(HWND window, HWND other)
+{
+    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(other));
+    bool hadFocus;
+    {
+        std::lock_guard guard(KernelLock());
+        hadFocus = WindowTable::Instance().IsWithinLocked(WindowTable::Instance().focus, window);
+    }
+    if (hadFocus)
+        SetFocus(nullptr);
+}
+
+void Activate(HWND window, UINT state, HWND other)
+{
+    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(state, 0), reinterpret_cast<LPARAM>(other));
+}
+
+// Asks the device to activate a window (of any process); false when refused.
+bool SetActive(HWND window, HWND* previous)
+{
+    {
+        std::lock_guard guard(KernelLock());
+        *previous = WindowTable::Instance().active;
+    }
+    auto reply =
+        DeviceConnection::Get().Call<cedev::SetForegroundWindowReply>(cedev::SetForegroundWindow{FromHwnd(window)});
+    if (reply.error != 0) {
+        SetLastError(reply.error);
+        return false;
+    }
+    ApplyActivationChange(reply.activation);
+    return true;
+}
+
+}  // namespace
+
+// The process's own windows among those that lost and gained activation get
+// WM_ACTIVATE on their threads, the losing one first; the other window of the
+// pair is named in lParam only when it belongs to this process.
+void ApplyActivationChange(const cedev::ActivationChange& change)
+{
+    if (!change.deactivated && !change.activated)
+        return;
+    std::shared_ptr<Window> lost, gained;
+    {
+        std::lock_guard guard(KernelLock());
+        auto& table = WindowTable::Instance();
+        lost = table.FindLocked(ToHwnd(change.deactivated));
+        gained = table.FindLocked(ToHwnd(change.activated));
+        if (lost && table.active == lost->handle)
+            table.active = nullptr;
+        if (gained)
+            table.active = gained->handle;
+    }
+    HWND lostHandle = lost ? lost->handle : nullptr;
+    HWND gainedHandle = gained ? gained->handle : nullptr;
+    if (lost)
+        RunOnWindowThread(lost, [=] {
+            Deactivate(lostHandle, gainedHandle);
+            return 0;
+        });
+    if (gained)
+        RunOnWindowThread(gained, [=, state = change.state] {
+            Activate(gainedHandle, state, lostHandle);
+            return 0;
+        });
+}
+
+}  // namespace ce
+
+using namespace ce;
+
+CE_API BOOL SetForegroundWindow(HWND window)
+{
+    if (!WindowTable::Instance().Find(window) && !DeviceConnection::IfConnected()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    HWND previous;
+    return SetActive(window, &previous) ? TRUE : FALSE;
+}
+
+CE_API HWND GetForegroundWindow(void)
+{
+    auto reply = DeviceConnection::Get().Call<cedev::GetForegroundWindowReply>(cedev::GetForegroundWindow{});
+    return ToHwnd(reply.window);
+}
+
+CE_API HWND SetActiveWindow(HWND window)
+{
+    if (!WindowTable::Instance().Find(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    HWND previous = nullptr;
+    return SetActive(window, &previous) ? previous : nullptr;
+}
+
+CE_API HWND GetActiveWindow(void)
+{
+    std::lock_guard guard(KernelLock());
+    return WindowTable::Instance().active;
+}
+
+// A window that cannot be activated (WS_EX_NOACTIVATE), or a child of one,
+// cannot take the focus.
+CE_API HWND SetFocus(HWND window)
+{
+    auto& table = WindowTable::Instance();
+    if (window) {
+        std::shared_ptr<Window> top;
+        bool noActivate = false;
+        {
+            std::lock_guard guard(KernelLock());
+            top = table.TopLevelLocked(table.FindLocked(window));
+            noActivate = top && (top->exStyle & WS_EX_NOACTIVATE);
+        }
+        if (!top) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        if (noActivate)
+            return nullptr;
+        HWND ignored;
+        if (GetActiveWindow() != top->handle && !SetActive(top->handle, &ignored))
+            return nullptr;
+    }
+    HWND previous;
+    {
+        std::lock_guard guard(KernelLock());
+        previous = table.focus;
+        if (previous == window)
+            return previous;
+        table.focus = window;
+    }
+    if (previous && IsWindow(previous))
+        SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (window)
+        SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+CE_API HWND GetFocus(void)
+{
+    std::lock_guard guard(KernelLock());
+    return WindowTable::Instance().focus;
+}
+
+CE_API HWND SetCapture(HWND window)
+{
+    std::lock_guard guard(KernelLock());
+    auto& table = WindowTable::Instance();
+    HWND previous = table.capture;
+    if (table.FindLocked(window))
+        table.capture = window;
+    return previous;
+}
+
+CE_API BOOL ReleaseCapture(void)
+{
+    std::lock_guard guard(KernelLock());
+    WindowTable::Instance().capture = nullptr;
+    return TRUE;
+}
+
+CE_API HWND GetCapture(void)
+{
+    std::lock_guard guard(KernelLock());
+    return WindowTable::Instance().capture;
+}

@@ -1,0 +1,96 @@
+// Window classes of the process.
+#include "user/user_internal.h"
+
+#include <ce/crt.h>
+#include <ce/errors.h>
+#include <ce/kernel.h>
+
+#include <map>
+#include <mutex>
+
+namespace ce {
+
+namespace {
+
+// Class atoms start where the platform's string atoms do.
+constexpr ATOM kFirstAtom = 0xC000;
+
+struct Classes {
+    std::mutex lock;
+    std::vector<std::shared_ptr<const WindowClass>> list;
+    ATOM nextAtom = kFirstAtom;
+};
+
+Classes& TheClasses()
+{
+    static auto* classes = new Classes;
+    return *classes;
+}
+
+bool IsAtom(LPCWSTR name)
+{
+    return reinterpret_cast<uintptr_t>(name) < 0x10000;
+}
+
+bool Matches(const WindowClass& c, LPCWSTR name)
+{
+    if (IsAtom(name))
+        return c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+    return _wcsicmp(c.name.c_str(), name) == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<const WindowClass> FindWindowClass(LPCWSTR name)
+{
+    if (!name)
+        return nullptr;
+    auto& classes = TheClasses();
+    std::lock_guard guard(classes.lock);
+    for (auto& c : classes.list) {
+        if (Matches(*c, name))
+            return c;
+    }
+    return nullptr;
+}
+
+}  // namespace ce
+
+using namespace ce;
+
+CE_API ATOM RegisterClassW(const WNDCLASSW* windowClass)
+{
+    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
+        IsAtom(windowClass->lpszClassName) || wcslen(windowClass->lpszClassName) >= cedev::kClassNameChars) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (FindWindowClass(windowClass->lpszClassName)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    auto entry = std::make_shared<WindowClass>();
+    entry->info = *windowClass;
+    entry->name = windowClass->lpszClassName;
+    entry->info.lpszClassName = nullptr;  // the copy above is the name
+    entry->info.lpszMenuName = nullptr;
+    auto& classes = TheClasses();
+    std::lock_guard guard(classes.lock);
+    entry->atom = classes.nextAtom++;
+    classes.list.push_back(entry);
+    return entry->atom;
+}
+
+CE_API BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
+{
+    auto& classes = TheClasses();
+    std::lock_guard guard(classes.lock);
+    for (auto it = classes.list.begin(); it != classes.list.end(); ++it) {
+        if (className && Matches(**it, className)) {
+            classes.list.erase(it);
+            return TRUE;
+        }
+    }
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+}

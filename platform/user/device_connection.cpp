@@ -1,0 +1,292 @@
+#include "user/device_connection.h"
+
+#include "kernel/device_dir.h"
+#include "kernel/named_objects.h"
+
+#include <ce/cedev.h>
+#include "user/user_internal.h"
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace ce {
+
+namespace {
+
+using cedev::MessageHeader;
+using cedev::MessageId;
+
+// The exit status of a program that needs a device and has none.
+constexpr int kNoDeviceExit = 69;
+
+[[noreturn]] void EndProgram(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(kNoDeviceExit);
+}
+
+std::u16string ImageName()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string name = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("unknown");
+    name = name.substr(name.find_last_of('/') + 1);
+    return std::u16string(name.begin(), name.end());
+}
+
+// The device-wide namespace of kernel object names, through the server.
+class DeviceNames final : public DeviceNameService {
+public:
+    bool Claim(const std::u16string& name) override
+    {
+        DeviceConnection* device = DeviceConnection::IfConfigured();
+        if (!device)
+            return false;
+        cedev::ClaimName request{};
+        name.copy(request.name, cedev::kObjectNameChars - 1);
+        return device->Call<cedev::ClaimNameReply>(request).existedElsewhere != 0;
+    }
+    void Release(const std::u16string& name) override
+    {
+        // Only a connected process has claimed anything.
+        if (DeviceConnection* device = DeviceConnection::IfConnected()) {
+            cedev::ReleaseName note{};
+            name.copy(note.name, cedev::kObjectNameChars - 1);
+            device->Notify(note);
+        }
+    }
+};
+
+DeviceNames g_names;
+std::mutex g_connectLock;
+DeviceConnection* g_connection = nullptr;
+
+[[maybe_unused]] const bool g_namesInstalled = [] {
+    InstallDeviceNameService(&g_names);
+    return true;
+}();
+
+}  // namespace
+
+DeviceConnection* DeviceConnection::IfConnected()
+{
+    std::lock_guard guard(g_connectLock);
+    return g_connection;
+}
+
+DeviceConnection* DeviceConnection::IfConfigured()
+{
+    if (DeviceDirectory().empty())
+        return IfConnected();
+    return &Get();
+}
+
+DeviceConnection& DeviceConnection::Get()
+{
+    std::lock_guard guard(g_connectLock);
+    if (g_connection)
+        return *g_connection;
+    const std::string directory = DeviceDirectory().string();
+    const std::string howTo = "start one with: cedevd --device DIR --screen 240x320, and set " CEDEV_DEVICE_ENV "=DIR";
+    if (directory.empty())
+        EndProgram("cedev: this program needs a device and " CEDEV_DEVICE_ENV " is not set; " + howTo);
+    // Never destroyed: the reader thread runs until the process ends.
+    auto* connection = new DeviceConnection;
+    std::string failure;
+    if (!connection->Connect(directory, failure))
+        EndProgram("cedev: " + failure + "; " + howTo);
+    g_connection = connection;
+    std::thread([connection] { connection->ReaderLoop(); }).detach();
+    return *g_connection;
+}
+
+bool DeviceConnection::Connect(const std::string& directory, std::string& failure)
+{
+    const std::string path = directory + "/" + cedev::kSocketName;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (path.size() >= sizeof(address.sun_path) || fd_ < 0) {
+        failure = "cannot reach the device at " + directory;
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        failure = "no device is running at " + directory;
+        return false;
+    }
+    return Greet(failure);
+}
+
+bool DeviceConnection::Greet(std::string& failure)
+{
+    cedev::Hello hello{};
+    hello.version = cedev::kProtocolVersion;
+    hello.pid = static_cast<int32_t>(getpid());
+    ImageName().copy(hello.imageName, cedev::kImageNameChars - 1);
+    Write(MessageId::Hello, 1, &hello, sizeof(hello));
+    MessageHeader header{};
+    std::vector<char> body;
+    std::vector<int> fds;
+    if (!ReadRecord(header, body, fds) || header.id != MessageId::HelloReply || body.size() < 8) {
+        failure = "the device server at this device did not answer";
+        return false;
+    }
+    cedev::HelloReply reply{};
+    std::memcpy(&reply, body.data(), std::min(body.size(), sizeof(reply)));
+    if (!reply.accepted) {
+        failure = "the device server speaks protocol version " + std::to_string(reply.serverVersion) +
+                  " and this program version " + std::to_string(cedev::kProtocolVersion) +
+                  "; run a device server of the same build";
+        return false;
+    }
+    screenWidth_ = reply.screenWidth;
+    screenHeight_ = reply.screenHeight;
+    taskbarHeight_ = reply.taskbarHeight;
+    screenFd_ = fds.empty() ? -1 : fds.front();
+    void* screen = mmap(nullptr, static_cast<size_t>(screenWidth_) * screenHeight_ * 2, PROT_READ, MAP_SHARED,
+                        screenFd_, 0);
+    screen_ = screen == MAP_FAILED ? nullptr : static_cast<const uint16_t*>(screen);
+    return true;
+}
+
+void DeviceConnection::Rotated(int width, int height, int taskbarHeight)
+{
+    screenWidth_ = width;
+    screenHeight_ = height;
+    taskbarHeight_ = taskbarHeight;
+}
+
+void DeviceConnection::Write(MessageId id, uint32_t serial, const void* body, size_t size)
+{
+    MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id, 0, serial};
+    char record[cedev::kMaxRecordSize];
+    std::memcpy(record, &header, sizeof(header));
+    std::memcpy(record + sizeof(header), body, size);
+    std::lock_guard guard(writeLock_);
+    size_t sent = 0;
+    while (sent < header.size) {
+        ssize_t n = send(fd_, record + sent, header.size - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;  // the reader sees the end of the connection
+        sent += static_cast<size_t>(n);
+    }
+}
+
+std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size_t size, MessageId replyId,
+                                            std::vector<int>* fds)
+{
+    PendingCall call;
+    uint32_t serial;
+    {
+        std::lock_guard guard(callLock_);
+        serial = nextSerial_++;
+        pending_[serial] = &call;
+    }
+    Write(id, serial, body, size);
+    std::unique_lock lock(callLock_);
+    replied_.wait(lock, [&] { return call.done || broken_; });
+    pending_.erase(serial);
+    if (!call.done)
+        EndProgram("cedev: the device server has gone away");
+    if (call.body.size() < cedev::BodySize(replyId))
+        call.body.resize(cedev::BodySize(replyId));
+    if (fds)
+        *fds = std::move(call.fds);
+    else
+        for (int fd : call.fds)
+            close(fd);
+    return std::move(call.body);
+}
+
+bool DeviceConnection::Fill(size_t bytes)
+{
+    while (input_.size() - inputStart_ < bytes) {
+        if (inputStart_ > 0) {
+            input_.erase(input_.begin(), input_.begin() + static_cast<ptrdiff_t>(inputStart_));
+            inputStart_ = 0;
+        }
+        char chunk[65536];
+        iovec iov{chunk, sizeof(chunk)};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof(control);
+        ssize_t n = recvmsg(fd_, &msg, MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+                continue;
+            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int fd;
+                std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
+                receivedFds_.push_back(fd);
+            }
+        }
+        input_.insert(input_.end(), chunk, chunk + n);
+    }
+    return true;
+}
+
+bool DeviceConnection::ReadRecord(MessageHeader& header, std::vector<char>& body, std::vector<int>& fds)
+{
+    if (!Fill(sizeof(MessageHeader)))
+        return false;
+    std::memcpy(&header, input_.data() + inputStart_, sizeof(header));
+    if (header.size < sizeof(MessageHeader) || header.size > cedev::kMaxRecordSize || !Fill(header.size))
+        return false;
+    const char* start = input_.data() + inputStart_ + sizeof(MessageHeader);
+    body.assign(start, start + header.size - sizeof(MessageHeader));
+    inputStart_ += header.size;
+    fds.clear();
+    for (uint16_t i = 0; i < header.fdCount && !receivedFds_.empty(); ++i) {
+        fds.push_back(receivedFds_.front());
+        receivedFds_.pop_front();
+    }
+    return true;
+}
+
+void DeviceConnection::ReaderLoop()
+{
+    MessageHeader header{};
+    std::vector<char> body;
+    std::vector<int> fds;
+    while (ReadRecord(header, body, fds)) {
+        if (header.serial == 0) {
+            if (body.size() == cedev::BodySize(header.id))
+                OnDeviceEvent(header.id, body);
+            continue;
+        }
+        std::lock_guard guard(callLock_);
+        auto it = pending_.find(header.serial);
+        if (it == pending_.end())
+            continue;
+        it->second->body = std::move(body);
+        it->second->fds = std::move(fds);
+        it->second->done = true;
+        replied_.notify_all();
+        body.clear();
+        fds.clear();
+    }
+    std::lock_guard guard(callLock_);
+    broken_ = true;
+    replied_.notify_all();
+}
+
+}  // namespace ce

@@ -1,0 +1,96 @@
+// libce's connection to the device server.
+//
+// The connection is made at the first call that needs the device (a window,
+// a device-wide name, input injection). A program that needs the device when
+// none runs prints one line saying how to start one and ends. Requests are
+// answered in order; the caller blocks on its reply without holding any
+// platform lock. One reader thread per process reads replies and events and
+// turns events into messages of the owning thread's queue.
+#pragma once
+
+#include "protocol/protocol.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ce {
+
+class DeviceConnection {
+public:
+    // The connection, made now if need be; never returns without one.
+    static DeviceConnection& Get();
+    // The connection when the process lives on a device (CEDEV_DEVICE is
+    // set), null otherwise; a set but unreachable device ends the program as
+    // Get does.
+    static DeviceConnection* IfConfigured();
+    // Whether a connection exists already; makes none.
+    static DeviceConnection* IfConnected();
+
+    template <class Reply, class Request>
+    Reply Call(const Request& request, std::vector<int>* fds = nullptr)
+    {
+        std::vector<char> body = CallRaw(Request::kId, &request, sizeof(request), Reply::kId, fds);
+        Reply reply;
+        std::memcpy(&reply, body.data(), sizeof(reply));
+        return reply;
+    }
+    template <class Note>
+    void Notify(const Note& note)
+    {
+        Write(Note::kId, 0, &note, sizeof(note));
+    }
+
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    int TaskbarHeight() const { return taskbarHeight_; }
+    // A rotation: the screen keeps its memory and changes its shape.
+    void Rotated(int width, int height, int taskbarHeight);
+    // The composed screen, read-only, RGB 565 with a pitch of the width * 2.
+    const uint16_t* Screen() const { return screen_; }
+    int ScreenFd() const { return screenFd_; }
+
+private:
+    DeviceConnection() = default;
+    bool Connect(const std::string& directory, std::string& failure);
+    bool Greet(std::string& failure);
+    void ReaderLoop();
+    bool ReadRecord(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
+    bool Fill(size_t bytes);
+    void Write(cedev::MessageId id, uint32_t serial, const void* body, size_t size);
+    std::vector<char> CallRaw(cedev::MessageId id, const void* body, size_t size, cedev::MessageId replyId,
+                              std::vector<int>* fds);
+
+    struct PendingCall {
+        bool done = false;
+        std::vector<char> body;
+        std::vector<int> fds;
+    };
+
+    int fd_ = -1;
+    std::mutex writeLock_;  // keeps records whole; held only for the write
+    std::mutex callLock_;   // guards what follows
+    std::condition_variable replied_;
+    std::map<uint32_t, PendingCall*> pending_;
+    uint32_t nextSerial_ = 1;
+    bool broken_ = false;
+
+    // Reader thread only.
+    std::vector<char> input_;
+    size_t inputStart_ = 0;
+    std::deque<int> receivedFds_;
+
+    // Changed by the reader thread when the device rotates.
+    std::atomic<int> screenWidth_ = 0;
+    std::atomic<int> screenHeight_ = 0;
+    std::atomic<int> taskbarHeight_ = 0;
+    const uint16_t* screen_ = nullptr;
+    int screenFd_ = -1;
+};
+
+}  // namespace ce

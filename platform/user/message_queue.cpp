@@ -1,0 +1,251 @@
+#include "user/message_queue.h"
+
+#include "kernel/clock.h"
+
+#include <algorithm>
+#include <map>
+
+namespace ce {
+
+namespace {
+
+// Queues by thread id, for PostThreadMessageW. Guarded by KernelLock.
+std::map<DWORD, std::weak_ptr<MessageQueue>>& Queues()
+{
+    static auto* queues = new std::map<DWORD, std::weak_ptr<MessageQueue>>;
+    return *queues;
+}
+
+thread_local std::shared_ptr<MessageQueue> t_queue;
+
+}  // namespace
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = Clock::Instance().Now();
+    return msg;
+}
+
+bool MessageFilter::Matches(const MSG& msg) const
+{
+    if (window && msg.hwnd != window)
+        return false;
+    return (min == 0 && max == 0) || (msg.message >= min && msg.message <= max);
+}
+
+MessageQueue::MessageQueue(std::shared_ptr<ThreadState> owner) : owner_(std::move(owner)) {}
+
+std::shared_ptr<MessageQueue> CurrentQueue()
+{
+    if (!t_queue) {
+        t_queue = std::make_shared<MessageQueue>(CurrentThreadStatePtr());
+        std::lock_guard guard(KernelLock());
+        std::erase_if(Queues(), [](const auto& entry) { return entry.second.expired(); });
+        Queues()[t_queue->ThreadId()] = t_queue;
+    }
+    return t_queue;
+}
+
+std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId)
+{
+    auto it = Queues().find(threadId);
+    return it == Queues().end() ? nullptr : it->second.lock();
+}
+
+bool AllQueuesIdleLocked(UINT shortestTimer)
+{
+    for (auto& [id, weak] : Queues()) {
+        auto queue = weak.lock();
+        if (queue && !queue->IdleLocked(shortestTimer))
+            return false;
+    }
+    return true;
+}
+
+bool MessageQueue::IdleLocked(UINT shortestTimer) const
+{
+    if (StatusLocked() != 0 || quit_ || !owner_->blocked)
+        return false;
+    return std::none_of(timers_.begin(), timers_.end(),
+                        [&](const QueueTimer& t) { return t.period < shortestTimer; });
+}
+
+void MessageQueue::Wake()
+{
+    WakeThreadLocked(*owner_);
+}
+
+void MessageQueue::PostLocked(const MSG& msg)
+{
+    posted_.push_back(msg);
+    Wake();
+}
+
+void MessageQueue::PostFirstLocked(const MSG& msg)
+{
+    posted_.push_front(msg);
+    Wake();
+}
+
+void MessageQueue::PostInputLocked(const MSG& msg)
+{
+    input_.push_back(msg);
+    Wake();
+}
+
+void MessageQueue::SendLocked(std::shared_ptr<SentMessage> message)
+{
+    sent_.push_back(std::move(message));
+    Wake();
+}
+
+void MessageQueue::QuitLocked(int exitCode)
+{
+    quit_ = true;
+    quitCode_ = exitCode;
+    Wake();
+}
+
+void MessageQueue::NeedsPaintLocked(HWND window)
+{
+    if (std::find(paint_.begin(), paint_.end(), window) == paint_.end())
+        paint_.push_back(window);
+    Wake();
+}
+
+void MessageQueue::PaintedLocked(HWND window)
+{
+    paint_.erase(std::remove(paint_.begin(), paint_.end(), window), paint_.end());
+}
+
+void MessageQueue::SetTimerLocked(const QueueTimer& timer)
+{
+    KillTimerLocked(timer.window, timer.id);
+    timers_.push_back(timer);
+    Wake();
+}
+
+bool MessageQueue::KillTimerLocked(HWND window, UINT_PTR id)
+{
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const QueueTimer& t) { return t.window == window && t.id == id; });
+    if (it == timers_.end())
+        return false;
+    timers_.erase(it);
+    return true;
+}
+
+void MessageQueue::ForgetWindowLocked(HWND window)
+{
+    PaintedLocked(window);
+    std::erase_if(timers_, [&](const QueueTimer& t) { return t.window == window; });
+}
+
+std::shared_ptr<SentMessage> MessageQueue::TakeSentLocked()
+{
+    if (sent_.empty())
+        return nullptr;
+    auto message = std::move(sent_.front());
+    sent_.pop_front();
+    return message;
+}
+
+bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, const MessageFilter& filter, bool remove)
+{
+    auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return filter.Matches(m); });
+    if (it == queue.end())
+        return false;
+    msg = *it;
+    if (remove)
+        queue.erase(it);
+    return true;
+}
+
+bool MessageQueue::TakeTimer(MSG& msg, const MessageFilter& filter, bool remove)
+{
+    const DWORD now = Clock::Instance().Now();
+    for (QueueTimer& timer : timers_) {
+        MSG candidate = MakeMessage(timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
+        if (!TickReached(now, timer.due) || !filter.Matches(candidate))
+            continue;
+        // However many periods passed, one message; the next period starts now.
+        if (remove)
+            timer.due = now + timer.period;
+        msg = candidate;
+        return true;
+    }
+    return false;
+}
+
+bool MessageQueue::RetrieveLocked(MSG& msg, const MessageFilter& filter, bool remove)
+{
+    if (TakeFrom(posted_, msg, filter, remove) || TakeFrom(input_, msg, filter, remove))
+        return true;
+    MSG quit = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0);
+    if (quit_ && (filter.min == 0 && filter.max == 0)) {
+        if (remove)
+            quit_ = false;
+        msg = quit;
+        return true;
+    }
+    for (HWND window : paint_) {
+        MSG paint = MakeMessage(window, WM_PAINT, 0, 0);
+        if (filter.Matches(paint)) {
+            msg = paint;  // stays until the window is validated
+            return true;
+        }
+    }
+    return TakeTimer(msg, filter, remove);
+}
+
+bool MessageQueue::HasLocked(DWORD mask) const
+{
+    const DWORD status = StatusLocked();
+    return (status & mask) != 0 || (quit_ && (mask & QS_POSTMESSAGE));
+}
+
+DWORD MessageQueue::StatusLocked() const
+{
+    DWORD status = 0;
+    if (!sent_.empty())
+        status |= QS_SENDMESSAGE;
+    if (!posted_.empty() || quit_)
+        status |= QS_POSTMESSAGE;
+    for (const MSG& m : input_)
+        status |= (m.message >= WM_KEYDOWN && m.message <= WM_CHAR) ? QS_KEY
+                  : m.message == WM_MOUSEMOVE                       ? QS_MOUSEMOVE
+                                                                    : QS_MOUSEBUTTON;
+    if (!paint_.empty())
+        status |= QS_PAINT;
+    const DWORD now = Clock::Instance().Now();
+    if (std::any_of(timers_.begin(), timers_.end(), [&](const QueueTimer& t) { return TickReached(now, t.due); }))
+        status |= QS_TIMER;
+    return status;
+}
+
+std::optional<DWORD> MessageQueue::EarliestDueLocked() const
+{
+    std::optional<DWORD> earliest;
+    const DWORD now = Clock::Instance().Now();
+    for (const QueueTimer& t : timers_) {
+        if (!earliest || static_cast<int32_t>(t.due - now) < static_cast<int32_t>(*earliest - now))
+            earliest = t.due;
+    }
+    return earliest;
+}
+
+DWORD MessageQueue::NextTimerLocked() const
+{
+    auto due = EarliestDueLocked();
+    if (!due)
+        return INFINITE;
+    const int32_t left = static_cast<int32_t>(*due - Clock::Instance().Now());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+}  // namespace ce

@@ -1,0 +1,109 @@
+// A thread's message queue. Everything in it is guarded by KernelLock, so the
+// wait engine can test it together with kernel objects, and a new entry wakes
+// the owning thread.
+//
+// Retrieval order: messages sent by other threads (handled inside retrieval,
+// never returned), posted messages, input, WM_QUIT, WM_PAINT, WM_TIMER. The
+// last three are not entries: they are made when nothing above waits, so they
+// coalesce.
+#pragma once
+
+#include "kernel/wait.h"
+
+#include <ce/user.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ce {
+
+// A message sent to this thread from another thread or process, or an action
+// that must run on this thread (activation from the device).
+struct SentMessage {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::function<LRESULT()> action;              // runs instead of the window procedure
+    std::function<void(LRESULT)> answer;          // tells another process the result
+    std::shared_ptr<ThreadState> sender;          // woken when done; null when nobody waits
+    LRESULT result = 0;                           // under KernelLock
+    bool done = false;                            // under KernelLock
+};
+
+struct QueueTimer {
+    HWND window = nullptr;
+    UINT_PTR id = 0;
+    UINT period = 0;  // milliseconds
+    DWORD due = 0;    // tick
+    TIMERPROC proc = nullptr;
+};
+
+struct MessageFilter {
+    HWND window = nullptr;  // null: any
+    UINT min = 0;
+    UINT max = 0;  // both 0: any
+    bool Matches(const MSG& msg) const;
+};
+
+class MessageQueue {
+public:
+    explicit MessageQueue(std::shared_ptr<ThreadState> owner);
+
+    ThreadState& Owner() const { return *owner_; }
+    DWORD ThreadId() const { return owner_->id; }
+
+    // All under KernelLock; each wakes the owner.
+    void PostLocked(const MSG& msg);
+    void PostFirstLocked(const MSG& msg);
+    void PostInputLocked(const MSG& msg);
+    void SendLocked(std::shared_ptr<SentMessage> message);
+    void QuitLocked(int exitCode);
+    void NeedsPaintLocked(HWND window);
+    void PaintedLocked(HWND window);
+    void SetTimerLocked(const QueueTimer& timer);
+    bool KillTimerLocked(HWND window, UINT_PTR id);
+    void ForgetWindowLocked(HWND window);
+
+    std::shared_ptr<SentMessage> TakeSentLocked();
+    // The next message by the retrieval order, removed when `remove` says so.
+    bool RetrieveLocked(MSG& msg, const MessageFilter& filter, bool remove);
+    // Whether anything of the QS_* mask waits now.
+    bool HasLocked(DWORD mask) const;
+    DWORD StatusLocked() const;
+    // Milliseconds until the next timer is due, INFINITE when none runs.
+    DWORD NextTimerLocked() const;
+    std::optional<DWORD> EarliestDueLocked() const;
+    // Nothing waits to be retrieved, the owner waits, and no timer runs more
+    // often than every `shortestTimer` milliseconds.
+    bool IdleLocked(UINT shortestTimer) const;
+
+private:
+    bool TakeFrom(std::deque<MSG>& queue, MSG& msg, const MessageFilter& filter, bool remove);
+    bool TakeTimer(MSG& msg, const MessageFilter& filter, bool remove);
+    void Wake();
+
+    std::shared_ptr<ThreadState> owner_;
+    std::deque<std::shared_ptr<SentMessage>> sent_;
+    std::deque<MSG> posted_;
+    std::deque<MSG> input_;
+    bool quit_ = false;
+    int quitCode_ = 0;
+    std::vector<HWND> paint_;
+    std::vector<QueueTimer> timers_;
+};
+
+// A message stamped with the platform clock's time.
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The calling thread's queue, made at first use.
+std::shared_ptr<MessageQueue> CurrentQueue();
+// The queue of a thread of this process that has one.
+std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
+// Whether every queue of the process is idle, as IdleLocked.
+bool AllQueuesIdleLocked(UINT shortestTimer);
+
+}  // namespace ce

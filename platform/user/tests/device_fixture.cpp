@@ -1,0 +1,114 @@
+#include "device_fixture.h"
+
+#include <sstream>
+
+namespace ce::test {
+
+namespace {
+
+thread_local const MSG* t_dispatching = nullptr;
+
+[[maybe_unused]] auto* const g_device = ::testing::AddGlobalTestEnvironment(new InProcessDevice);
+
+}  // namespace
+
+bool Followed(UINT message)
+{
+    switch (message) {
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_SHOWWINDOW:
+    case WM_TIMER:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return true;
+    default:
+        return message >= WM_USER;
+    }
+}
+
+std::string Describe(const std::vector<LoggedMessage>& log)
+{
+    std::ostringstream out;
+    for (const auto& m : log)
+        out << "  window " << m.window << " message 0x" << std::hex << m.message << std::dec
+            << (m.posted ? " posted" : " sent") << " wParam " << m.wParam << " lParam " << m.lParam << "\n";
+    return out.str();
+}
+
+::testing::AssertionResult SameMessages(const std::vector<LoggedMessage>& expected,
+                                        const std::vector<LoggedMessage>& actual)
+{
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected:\n" << Describe(expected) << "actual:\n" << Describe(actual);
+}
+
+MessageLog& MessageLog::Instance()
+{
+    static MessageLog log;
+    return log;
+}
+
+LRESULT CALLBACK MessageLog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MessageLog& self = Instance();
+    if (Followed(message)) {
+        const bool posted = t_dispatching && t_dispatching->hwnd == window && t_dispatching->message == message;
+        std::lock_guard guard(self.lock_);
+        self.log_.push_back({window, message, posted, wParam, message == WM_CREATE ? 0 : lParam});
+    }
+    if (self.reaction) {
+        if (auto result = self.reaction(window, message, wParam, lParam))
+            return *result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void MessageLog::Clear()
+{
+    std::lock_guard guard(lock_);
+    log_.clear();
+    reaction = nullptr;
+}
+
+std::vector<LoggedMessage> MessageLog::Take()
+{
+    std::lock_guard guard(lock_);
+    return std::exchange(log_, {});
+}
+
+void MessageLog::Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        t_dispatching = &msg;
+        DispatchMessageW(&msg);
+        t_dispatching = nullptr;
+    }
+}
+
+HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle, bool visible)
+{
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MessageLog::Procedure;
+        wc.lpszClassName = MessageLog::kClass;
+        return RegisterClassW(&wc);
+    }();
+    (void)atom;
+    return CreateWindowExW(exStyle, MessageLog::kClass, u"", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, width,
+                           height, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace ce::test

@@ -1,0 +1,98 @@
+// A device for the tests of one executable: the device server runs in a
+// thread of the test process, on a temporary device directory, and the test
+// process is its client.
+#pragma once
+
+#include "server/device_server.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ce::test {
+
+class InProcessDevice : public ::testing::Environment {
+public:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 640;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/cedev-test-XXXXXX";
+        directory_ = mkdtemp(pattern);
+        setenv(CEDEV_DEVICE_ENV, directory_.c_str(), 1);
+        cedev::ServerOptions options;
+        options.device = directory_;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        options.quiet = true;
+        server_ = std::make_unique<cedev::DeviceServer>(options);
+        thread_ = std::thread([this] { server_->Run(); });
+    }
+    void TearDown() override
+    {
+        server_->Stop();
+        thread_.join();
+        server_.reset();
+        std::filesystem::remove_all(directory_);
+    }
+
+private:
+    std::string directory_;
+    std::unique_ptr<cedev::DeviceServer> server_;
+    std::thread thread_;
+};
+
+// One row of a message log: what a window procedure saw.
+struct LoggedMessage {
+    HWND window;
+    UINT message;
+    bool posted;  // retrieved and dispatched, rather than sent
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const LoggedMessage&) const = default;
+};
+
+std::string Describe(const std::vector<LoggedMessage>& log);
+
+// Messages that tests follow; others pass unlogged.
+bool Followed(UINT message);
+
+// A window class whose procedure logs followed messages and passes every
+// message to DefWindowProcW.
+class MessageLog {
+public:
+    static MessageLog& Instance();
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static constexpr const WCHAR* kClass = u"testLogWindow";
+
+    void Clear();
+    std::vector<LoggedMessage> Take();
+    // Retrieves and dispatches until the calling thread's queue is empty,
+    // marking what it dispatched as posted.
+    void Pump();
+    // Optional reaction of the procedure, run after logging.
+    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> reaction;
+
+private:
+    std::mutex lock_;
+    std::vector<LoggedMessage> log_;
+};
+
+HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle = 0, bool visible = true);
+
+// Checks a log against the expected rows, printing both on a mismatch.
+::testing::AssertionResult SameMessages(const std::vector<LoggedMessage>& expected,
+                                        const std::vector<LoggedMessage>& actual);
+
+}  // namespace ce::test

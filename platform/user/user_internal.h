@@ -1,0 +1,52 @@
+// What the window manager's files share among themselves.
+#pragma once
+
+#include "protocol/protocol.h"
+#include "user/window_table.h"
+
+#include <functional>
+
+namespace ce {
+
+inline HWND ToHwnd(uint64_t handle)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
+}
+inline uint64_t FromHwnd(HWND window)
+{
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
+}
+
+// messages.cpp
+// Runs one message sent to the calling thread and answers its sender.
+void DeliverSent(const std::shared_ptr<SentMessage>& message);
+// Handles every message sent to the calling thread that waits now.
+void ProcessSentMessages(MessageQueue& queue);
+// Runs `action` on the thread of `window`: at once on that thread, queued as a
+// sent notification (nobody waits) on any other.
+void RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRESULT()> action);
+LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The results of sends to other processes, by send id; under KernelLock.
+void CompleteRemoteSendLocked(uint64_t sendId, LRESULT result, bool delivered);
+
+// activation.cpp
+void ApplyActivationChange(const cedev::ActivationChange& change);
+
+// input.cpp: events from the device, on the reader thread.
+void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body);
+
+// device_events.cpp and processes.cpp: events about the device as a whole.
+void OnIdleQuery(const cedev::IdleQueryEvent& event);
+void OnRotation(const cedev::RotationEvent& event);
+void OnProcessExit(const cedev::ProcessExitEvent& event);
+
+// paint.cpp
+// Reports the buffer pixels drawn through device contexts of a top-level window.
+void FlushDamage(HWND topLevel);
+
+}  // namespace ce
+
+namespace ce {
+// classes.cpp
+std::shared_ptr<const WindowClass> FindWindowClass(LPCWSTR name);
+}  // namespace ce

@@ -1,0 +1,70 @@
+// What a process knows of one of its own windows. Every field that can change
+// is guarded by KernelLock, which the message queues share, so that a queue
+// can look at paint state while it decides what to retrieve.
+#pragma once
+
+#include "user/message_queue.h"
+
+#include <ce/user.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ce {
+
+struct WindowClass {
+    WNDCLASSW info{};
+    std::u16string name;
+    ATOM atom = 0;
+};
+
+// A top-level window's backing buffer, mapped from the descriptor the device
+// server sent.
+class MappedBuffer {
+public:
+    MappedBuffer(int fd, int width, int height);  // takes the descriptor
+    ~MappedBuffer();
+    MappedBuffer(const MappedBuffer&) = delete;
+    MappedBuffer& operator=(const MappedBuffer&) = delete;
+
+    uint16_t* Pixels() const { return static_cast<uint16_t*>(data_); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+    int width_;
+    int height_;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<MessageQueue> queue;  // the creating thread's
+    DWORD threadId = 0;
+    std::shared_ptr<const WindowClass> windowClass;
+    HWND parent = nullptr;  // null for a top-level window
+
+    // Guarded by KernelLock.
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    RECT rect{};  // screen pixels for a top-level window, parent client pixels for a child
+    LONG_PTR userData = 0;
+    LONG_PTR id = 0;
+    RECT update{};  // the update region, kept as its bounding rectangle
+    bool erase = false;
+    bool destroyed = false;
+    std::shared_ptr<MappedBuffer> buffer;  // top-level windows only
+    // Earlier buffers stay mapped while the window lives: a device context or
+    // surface made before a resize may still point into them.
+    std::vector<std::shared_ptr<MappedBuffer>> retired;
+    RECT damage{};  // buffer pixels drawn through device contexts, not yet reported
+
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+};
+
+}  // namespace ce

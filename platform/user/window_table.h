@@ -1,0 +1,46 @@
+// The process's windows by handle, and the process-wide window state that the
+// platform keeps per input context: the active window, the focus and the
+// capture. All under KernelLock.
+#pragma once
+
+#include "user/window.h"
+
+#include <map>
+
+namespace ce {
+
+class WindowTable {
+public:
+    static WindowTable& Instance();
+
+    std::shared_ptr<Window> FindLocked(HWND handle) const;
+    std::shared_ptr<Window> Find(HWND handle) const;
+    void AddLocked(std::shared_ptr<Window> window);
+    void RemoveLocked(HWND handle);
+    std::vector<std::shared_ptr<Window>> ChildrenLocked(HWND parent) const;
+
+    // The top-level window that holds `window` (itself for a top-level one).
+    std::shared_ptr<Window> TopLevelLocked(std::shared_ptr<Window> window) const;
+    // Screen position of the window's client (0, 0).
+    POINT ScreenOriginLocked(const Window& window) const;
+    // Where the window's client (0, 0) lies in its top-level window's buffer.
+    POINT BufferOriginLocked(const Window& window) const;
+    // The window's client area in buffer pixels, cut by every ancestor.
+    RECT BufferClipLocked(const Window& window) const;
+    // The window and all its ancestors are visible.
+    bool ShowingLocked(const Window& window) const;
+    // `window` is `ancestor` or lies inside it.
+    bool IsWithinLocked(HWND window, HWND ancestor) const;
+    // The deepest visible child of `top` under a screen point, or `top`.
+    std::shared_ptr<Window> ChildAtLocked(std::shared_ptr<Window> top, POINT screen) const;
+
+    HWND active = nullptr;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    HWND penTarget = nullptr;  // holds the pen from a down to its up
+
+private:
+    std::map<HWND, std::shared_ptr<Window>> windows_;
+};
+
+}  // namespace ce
