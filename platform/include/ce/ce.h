@@ -9,3 +9,4 @@
 #include <ce/user.h>
 #include <ce/shell.h>
 #include <ce/toolhelp.h>
+#include <ce/gdi.h>

@@ -1,0 +1,55 @@
+#include "gdi/canvas.h"
+
+#include "gdi/pixel_format.h"
+#include "gdi/rect_ops.h"
+
+#include <algorithm>
+
+namespace ce {
+
+Canvas::Canvas(const PixelBuffer& buffer, const RECT& clip, POINT origin, std::function<void(const RECT&)> onDamage)
+    : buffer_(buffer), clip_(RectIntersect(clip, RECT{0, 0, buffer.width, buffer.height})), origin_(origin),
+      onDamage_(std::move(onDamage))
+{
+    if (!buffer_.bits)
+        clip_ = RECT{};
+}
+
+Canvas::~Canvas()
+{
+    if (onDamage_ && !RectEmpty(damage_))
+        onDamage_(damage_);
+}
+
+void Canvas::Damage(const RECT& rect) { damage_ = RectUnion(damage_, RectIntersect(rect, clip_)); }
+
+bool Canvas::Contains(int x, int y) const
+{
+    return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+}
+
+void Canvas::Plot(int x, int y, uint32_t pixel)
+{
+    if (!Contains(x, y))
+        return;
+    WritePixel(buffer_, x, y, pixel);
+    Damage(RECT{x, y, x + 1, y + 1});
+}
+
+void Canvas::Fill(const RECT& rect, uint32_t pixel)
+{
+    RECT r = RectIntersect(rect, clip_);
+    if (RectEmpty(r))
+        return;
+    int width = r.right - r.left;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint8_t* row = PixelAddress(buffer_, r.left, y);
+        if (buffer_.bitsPerPixel == 16)
+            std::fill_n(reinterpret_cast<uint16_t*>(row), width, static_cast<uint16_t>(pixel));
+        else
+            std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
+    }
+    damage_ = RectUnion(damage_, r);
+}
+
+}  // namespace ce

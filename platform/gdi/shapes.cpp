@@ -1,0 +1,206 @@
+// Filled rectangles, outlined rectangles and rounded rectangles, pixels, and
+// the colours and modes of a device context.
+#include "gdi/gdi_object_table.h"
+#include "gdi/paint.h"
+#include "gdi/pixel_format.h"
+#include "gdi/shape_spans.h"
+
+#include <ce/errors.h>
+#include <ce/kernel.h>
+
+#include <algorithm>
+#include <utility>
+
+using namespace ce;
+
+namespace {
+
+void FillSpans(Canvas& canvas, const ShapeSpans& shape, uint32_t pixel)
+{
+    for (size_t i = 0; i < shape.rows.size(); ++i) {
+        const Span& s = shape.rows[i];
+        if (!s.Empty())
+            canvas.Span(s.left, s.right + 1, shape.top + static_cast<int>(i), pixel);
+    }
+}
+
+// The part of row `outer` not covered by `inner`, at most two segments.
+void FillDifference(Canvas& canvas, int y, const Span& outer, const Span& inner, uint32_t pixel)
+{
+    if (outer.Empty())
+        return;
+    if (inner.Empty()) {
+        canvas.Span(outer.left, outer.right + 1, y, pixel);
+        return;
+    }
+    canvas.Span(outer.left, std::min(outer.right, inner.left - 1) + 1, y, pixel);
+    canvas.Span(std::max(outer.left, inner.right + 1), outer.right + 1, y, pixel);
+}
+
+Span RowAt(const ShapeSpans& shape, int y)
+{
+    int i = y - shape.top;
+    if (i < 0 || i >= static_cast<int>(shape.rows.size()))
+        return Span{};
+    return shape.rows[static_cast<size_t>(i)];
+}
+
+// One-pixel pen: the brush fills each row's interior, the pen the rest.
+void DrawThin(Canvas& canvas, const ShapeSpans& shape, std::optional<uint32_t> brush, uint32_t pen)
+{
+    for (size_t i = 0; i < shape.rows.size(); ++i) {
+        int y = shape.top + static_cast<int>(i);
+        Span interior = InteriorOf(shape, i);
+        if (brush && !interior.Empty())
+            canvas.Span(interior.left, interior.right + 1, y, *brush);
+        FillDifference(canvas, y, shape.rows[i], interior, pen);
+    }
+}
+
+// A pen of width w is centred on the one-pixel outline: w / 2 pixels
+// outside it and the rest on and inside it.
+void DrawWide(Canvas& canvas, RECT box, int cw, int ch, int width, std::optional<uint32_t> brush, uint32_t pen)
+{
+    int out = width / 2, in = (width - 1) / 2 + 1;
+    ShapeSpans outer = RoundRectSpans(box.left - out, box.top - out, box.right + out, box.bottom + out, cw + 2 * out,
+                                      ch + 2 * out);
+    ShapeSpans inner = RoundRectSpans(box.left + in, box.top + in, box.right - in, box.bottom - in, cw - 2 * in,
+                                      ch - 2 * in);
+    if (brush)
+        FillSpans(canvas, inner, *brush);
+    for (size_t i = 0; i < outer.rows.size(); ++i) {
+        int y = outer.top + static_cast<int>(i);
+        FillDifference(canvas, y, outer.rows[i], RowAt(inner, y), pen);
+    }
+}
+
+BOOL DrawFigure(HDC handle, RECT box, int cw, int ch)
+{
+    auto dc = GetDc(handle);
+    if (!dc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (box.left > box.right)
+        std::swap(box.left, box.right);
+    if (box.top > box.bottom)
+        std::swap(box.top, box.bottom);
+    Canvas canvas = dc->Open();
+    box = RECT{box.left + canvas.Origin().x, box.top + canvas.Origin().y, box.right + canvas.Origin().x,
+               box.bottom + canvas.Origin().y};
+    const Pen& pen = dc->CurrentPen();
+    std::optional<uint32_t> brush;
+    if (auto colour = BrushColour(dc->CurrentBrush()))
+        brush = ColorToPixel(canvas.Bpp(), *colour);
+    uint32_t penPixel = ColorToPixel(canvas.Bpp(), pen.colour);
+    if (pen.style == PS_NULL) {
+        // Without a pen the figure is one pixel smaller each way.
+        if (brush)
+            FillSpans(canvas, RoundRectSpans(box.left, box.top, box.right - 1, box.bottom - 1, cw, ch), *brush);
+    } else if (pen.width == 1) {
+        DrawThin(canvas, RoundRectSpans(box.left, box.top, box.right, box.bottom, cw, ch), brush, penPixel);
+    } else {
+        DrawWide(canvas, box, cw, ch, pen.width, brush, penPixel);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+CE_API int FillRect(HDC handle, const RECT* rect, HBRUSH brush)
+{
+    auto dc = GetDc(handle);
+    auto colour = BrushColour(brush);
+    if (!dc || !rect) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!colour)
+        return 0;
+    Canvas canvas = dc->Open();
+    POINT o = canvas.Origin();
+    canvas.Fill(RECT{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y},
+                ColorToPixel(canvas.Bpp(), *colour));
+    return 1;
+}
+
+CE_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    return DrawFigure(dc, RECT{left, top, right, bottom}, 0, 0);
+}
+
+CE_API BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    return DrawFigure(dc, RECT{left, top, right, bottom}, std::abs(ellipseWidth), std::abs(ellipseHeight));
+}
+
+CE_API COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)
+{
+    auto dc = GetDc(handle);
+    if (!dc)
+        return static_cast<COLORREF>(-1);
+    Canvas canvas = dc->Open();
+    int bx = x + canvas.Origin().x, by = y + canvas.Origin().y;
+    if (!canvas.Contains(bx, by))
+        return static_cast<COLORREF>(-1);
+    uint32_t pixel = ColorToPixel(canvas.Bpp(), colour);
+    canvas.Plot(bx, by, pixel);
+    return PixelToColor(canvas.Bpp(), pixel);
+}
+
+CE_API COLORREF GetPixel(HDC handle, int x, int y)
+{
+    auto dc = GetDc(handle);
+    if (!dc)
+        return CLR_INVALID;
+    Canvas canvas = dc->Open();
+    int bx = x + canvas.Origin().x, by = y + canvas.Origin().y;
+    if (!canvas.Contains(bx, by))
+        return CLR_INVALID;
+    return PixelToColor(canvas.Bpp(), ReadPixel(canvas.Buffer(), bx, by));
+}
+
+CE_API HBRUSH CreateSolidBrush(COLORREF colour)
+{
+    return static_cast<HBRUSH>(GdiObjectTable::Instance().Insert(std::make_shared<Brush>(colour, false)));
+}
+
+CE_API HPEN CreatePen(int style, int width, COLORREF colour)
+{
+    if (style != PS_SOLID && style != PS_DASH && style != PS_NULL) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return static_cast<HPEN>(GdiObjectTable::Instance().Insert(std::make_shared<Pen>(style, width, colour)));
+}
+
+#define CE_DC_PROPERTY(Setter, Getter, Type, field, failure)      \
+    CE_API Type Setter(HDC handle, Type value)                    \
+    {                                                             \
+        auto dc = GetDc(handle);                                  \
+        if (!dc)                                                  \
+            return failure;                                       \
+        return std::exchange(dc->field, value);                   \
+    }                                                             \
+    CE_API Type Getter(HDC handle)                                \
+    {                                                             \
+        auto dc = GetDc(handle);                                  \
+        return dc ? dc->field : failure;                          \
+    }
+
+CE_DC_PROPERTY(SetTextColor, GetTextColor, COLORREF, textColour, CLR_INVALID)
+CE_DC_PROPERTY(SetBkColor, GetBkColor, COLORREF, bkColour, CLR_INVALID)
+
+CE_API int SetBkMode(HDC handle, int mode)
+{
+    auto dc = GetDc(handle);
+    if (!dc || (mode != OPAQUE && mode != TRANSPARENT))
+        return 0;
+    return std::exchange(dc->bkMode, mode);
+}
+
+CE_API int GetBkMode(HDC handle)
+{
+    auto dc = GetDc(handle);
+    return dc ? dc->bkMode : 0;
+}
