@@ -1,0 +1,80 @@
+#include "cli/installer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <system_error>
+
+namespace cedev::cli {
+
+namespace {
+
+constexpr const char* kManifestName = "cedev-install.txt";
+
+std::filesystem::path OwnDirectory()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+// A copy under a temporary name, then renamed over the old file: a program
+// that runs from the old file keeps running, and the next start runs the new.
+bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)
+{
+    std::error_code code;
+    std::filesystem::create_directories(to.parent_path(), code);
+    const auto temporary = to.parent_path() / (".cedev-" + to.filename().string());
+    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, code);
+    if (!code)
+        std::filesystem::rename(temporary, to, code);
+    if (code)
+        error = "cannot install " + from.string() + " as " + to.string() + ": " + code.message();
+    return !code;
+}
+
+}  // namespace
+
+std::filesystem::path FsPathOf(const std::filesystem::path& device, const std::string& devicePath)
+{
+    std::filesystem::path path = device / "fs";
+    std::string part;
+    for (char c : devicePath + "\\") {
+        if (c != '\\' && c != '/') {
+            part += c;
+        } else if (!part.empty()) {
+            path /= part;
+            part.clear();
+        }
+    }
+    return path;
+}
+
+bool InstallDevice(const std::filesystem::path& device, std::string& error, int* count)
+{
+    std::error_code code;
+    std::filesystem::create_directories(device / "fs" / "windows", code);
+    if (code || chmod(device.c_str(), 0700) != 0) {
+        error = "cannot create the device directory " + device.string();
+        return false;
+    }
+    std::ifstream manifest(OwnDirectory() / kManifestName);
+    if (!manifest) {
+        error = "no list of device programs next to cedev (" + (OwnDirectory() / kManifestName).string() + ")";
+        return false;
+    }
+    int installed = 0;
+    for (std::string line; std::getline(manifest, line);) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        if (!Replace(line.substr(tab + 1), FsPathOf(device, line.substr(0, tab)), error))
+            return false;
+        ++installed;
+    }
+    if (count)
+        *count = installed;
+    return true;
+}
+
+}  // namespace cedev::cli

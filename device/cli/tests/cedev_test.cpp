@@ -1,0 +1,251 @@
+// cedev end to end: the real tool, the real server and real device programs
+// on a headless device in a temporary directory.
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProbe = "\\windows\\cedev_probe.exe";
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Runs cedev with its output in files, so that nothing blocks on a full pipe.
+Result Cedev(const std::vector<std::string>& args, const std::string& input = {})
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const auto out = dir / ("cedev-out-" + std::to_string(getpid()));
+    const auto err = dir / ("cedev-err-" + std::to_string(getpid()));
+    const auto in = dir / ("cedev-in-" + std::to_string(getpid()));
+    std::ofstream(in) << input;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int inFd = open(in.c_str(), O_RDONLY);
+        int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(inFd, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        std::vector<char*> argv{const_cast<char*>(CEDEV_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    std::filesystem::remove(in);
+    return result;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const
+    {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    }
+};
+
+Image ReadPng(const std::string& bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Image result;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return result;
+    image.format = PNG_FORMAT_RGB;
+    result.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) {
+        result.width = static_cast<int>(image.width);
+        result.height = static_cast<int>(image.height);
+    }
+    return result;
+}
+
+// RGB 565 as the screenshot widens it.
+uint32_t Rgb(uint16_t pixel)
+{
+    const unsigned r = (pixel >> 11) & 0x1F, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
+bool ProcessRuns(int pid)
+{
+    return kill(pid, 0) == 0;
+}
+
+class CedevTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/cedev-cli-XXXXXX";
+        device = mkdtemp(pattern);
+        std::filesystem::remove(device);  // start makes a device of a directory that does not exist yet
+        setenv(CEDEV_DEVICE_ENV, device.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        Cedev({"stop"});
+        std::filesystem::remove_all(device);
+    }
+    void Start(const std::string& screen = "240x320")
+    {
+        Result r = Cedev({"start", "--headless", "--screen", screen});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    int Run(const std::string& parameters)
+    {
+        Result r = Cedev({"run", kProbe, parameters});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return std::atoi(r.out.c_str());
+    }
+    Image Screenshot()
+    {
+        const auto file = device / "shot.png";
+        Result r = Cedev({"screenshot", file.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadPng(ReadAll(file));
+    }
+    std::filesystem::path device;
+};
+
+TEST_F(CedevTest, ProgramsRunTheirWindowsTakeThePenAndStopEndsThem)
+{
+    Start();
+    const int red = Run("window probeRed 10 40 100 100 0xF800");
+    const int blue = Run("window probeBlue 120 40 100 100 0x001F");
+    ASSERT_EQ(Cedev({"wait-idle"}).status, 0);
+    const Result ps = Cedev({"ps"});
+    for (int pid : {red, blue})
+        EXPECT_NE(ps.out.find(std::to_string(pid) + " "), std::string::npos) << ps.out;
+    EXPECT_NE(ps.out.find("cedev_probe.exe"), std::string::npos) << ps.out;
+
+    ASSERT_EQ(Cedev({"tap", "50", "80"}).status, 0);
+    ASSERT_EQ(Cedev({"wait-idle"}).status, 0);
+    Image shot = Screenshot();
+    ASSERT_EQ(shot.width, 240);
+    ASSERT_EQ(shot.height, 320);
+    EXPECT_EQ(shot.At(50, 80), Rgb(static_cast<uint16_t>(~0xF800))) << "the tapped window repainted itself";
+    EXPECT_EQ(shot.At(150, 80), Rgb(0x001F)) << "the other window did not take the tap";
+    int width = 0;
+    const WORD* screen = CeScreenPixels(&width, nullptr);
+    EXPECT_EQ(shot.At(5, 300), Rgb(screen[300 * width + 5])) << "the screenshot shows the composed screen";
+
+    ASSERT_EQ(Cedev({"kill", std::to_string(red)}).status, 0);
+    EXPECT_EQ(FindWindowW(u"probeRed", nullptr), nullptr) << "a killed program's windows go at once";
+    EXPECT_NE(FindWindowW(u"probeBlue", nullptr), nullptr);
+
+    ASSERT_EQ(Cedev({"stop"}).status, 0);
+    EXPECT_FALSE(ProcessRuns(blue)) << "stopping the device ends every program on it";
+    EXPECT_EQ(Cedev({"ps"}).status, 1);
+}
+
+TEST_F(CedevTest, RunWaitsForTheExitCodeAndReportsAMissingProgram)
+{
+    Start();
+    Result waited = Cedev({"run", kProbe, "exit", "7", "--wait"});
+    EXPECT_EQ(waited.status, 0) << waited.err;
+    EXPECT_EQ(waited.out, "7\n");
+    Result missing = Cedev({"run", "\\windows\\nothing.exe"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("ERROR_FILE_NOT_FOUND"), std::string::npos) << missing.err;
+}
+
+TEST_F(CedevTest, RotationTurnsTheScreenForEveryProcess)
+{
+    Start();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 240);
+    ASSERT_EQ(Cedev({"rotate", "90"}).status, 0);
+    EXPECT_EQ(Cedev({"rotate"}).out, "90\n");
+    CeWaitIdle();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
+    Image shot = Screenshot();
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 240);
+}
+
+TEST_F(CedevTest, ScreenshotsGoToFilesOrStandardOutput)
+{
+    Start();
+    Result piped = Cedev({"screenshot", "-"});
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(ReadPng(piped.out).rgb, Screenshot().rgb);
+    Result unwritable = Cedev({"screenshot", "/nonexistent-folder/shot.png"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/shot.png"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CedevTest, StartTwiceSaysSoAndScriptsStopAtTheFirstFailure)
+{
+    Start();
+    Result again = Cedev({"start", "--headless"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.out.find("already runs"), std::string::npos) << again.out;
+    Result script = Cedev({"script", "-"}, "# a comment\nrotate 180\nkey enter\nrotate 45\nrotate 0\n");
+    EXPECT_EQ(script.status, 2);
+    EXPECT_NE(script.err.find("line 4"), std::string::npos) << script.err;
+    EXPECT_EQ(Cedev({"rotate"}).out, "180\n") << "the lines before the failure ran, the ones after did not";
+}
+
+struct CommandRow {
+    std::vector<std::string> args;
+    int status;
+    const char* says;  // in standard error
+};
+
+TEST_F(CedevTest, WrongArgumentsAndAMissingDeviceAreToldApart)
+{
+    const CommandRow rows[] = {
+        {{}, 2, "usage: cedev"},
+        {{"bogus"}, 2, "unknown command"},
+        {{"tap", "1"}, 2, "usage: cedev tap X Y"},
+        {{"tap", "x", "1"}, 2, "usage: cedev tap"},
+        {{"key", "nokey"}, 2, "unknown key"},
+        {{"rotate", "45"}, 2, "usage: cedev rotate"},
+        {{"start", "--screen", "big"}, 2, "usage: cedev start"},
+        {{"ps"}, 1, "cedev start --device"},
+        {{"tap", "1", "1"}, 1, "cedev start --device"},
+        {{"stop"}, 1, "cedev start --device"},
+    };
+    for (const CommandRow& row : rows) {
+        Result r = Cedev(row.args);
+        std::string name;
+        for (const auto& a : row.args)
+            name += a + " ";
+        EXPECT_EQ(r.status, row.status) << name << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << name << ": " << r.err;
+    }
+    EXPECT_EQ(Cedev({"tap", "--help"}).status, 0);
+}
+
+}  // namespace
