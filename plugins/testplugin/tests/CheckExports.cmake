@@ -1,0 +1,21 @@
+# Checks that a module exports exactly the functions EXPORTS names. Symbols
+# that begin with '_' belong to the toolchain (sanitizer runtimes add some)
+# and are not counted.
+# cmake -DMODULE=<file> "-DEXPORTS=a;b" -P this
+execute_process(COMMAND nm -D --defined-only "${MODULE}" OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(result)
+  message(FATAL_ERROR "cannot read the exports of ${MODULE}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [A-Za-z] [A-Za-z][^\n]*" lines "${symbols}")
+set(found "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${line}")
+  list(APPEND found "${name}")
+endforeach()
+list(SORT found)
+set(expected ${EXPORTS})
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "${MODULE} exports\n  ${found}\ninstead of\n  ${expected}")
+endif()
+message(STATUS "${MODULE} exports exactly ${expected}")
