@@ -107,12 +107,13 @@ bool SameSize(const RECT& a, const RECT& b)
 
 namespace {
 
-// round(v / 255) for v up to 255 * 255, without dividing; every step fits
-// in 16 bits, so a vector lane holds it.
+// round(v / 255) for v up to 255 * 255, without dividing: (t + t / 256) / 256
+// with t = v + 128 is the high half of t * 257, which a vector unit gives in
+// one step (a 16-bit high multiply).
 inline uint16_t Div255(uint16_t v)
 {
-    v = static_cast<uint16_t>(v + 128);
-    return static_cast<uint16_t>((v + (v >> 8)) >> 8);
+    const uint32_t t = static_cast<uint16_t>(v + 128);
+    return static_cast<uint16_t>((t * 257u) >> 16);
 }
 
 inline uint16_t Widen5(uint16_t v) { return static_cast<uint16_t>((v << 3) | (v >> 2)); }

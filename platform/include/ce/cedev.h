@@ -29,6 +29,14 @@ CE_API void CeClockAdvance(DWORD milliseconds);
 // message it caused is in its queue.
 CE_API HWND CeInjectPen(int x, int y, BOOL down);
 CE_API HWND CeInjectKey(UINT virtualKey, BOOL down);
+// The class of MessageBoxW's window, for FindWindowW: a test answers a box it
+// has no handle of by tapping a button or pressing VK_RETURN or VK_ESCAPE.
+// Of n buttons, button i (0 based, in the order the MB_ type names them:
+// OK Cancel, Yes No Cancel, ...) is centred at x = left + (2i + 1) * width /
+// (2n) of the box's window rectangle, at y = bottom - CEDEV_MESSAGEBOX_ROW
+// pixels on a screen 240 pixels wide (scaled with the shorter screen side).
+#define CEDEV_MESSAGEBOX_CLASS u"CeMessageBox"
+#define CEDEV_MESSAGEBOX_ROW 17
 // Returns once the device server has handled everything this process sent
 // (drawing included: the screen shows it) and the events it caused are queued.
 CE_API void CeWaitIdle(void);

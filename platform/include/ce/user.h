@@ -148,6 +148,38 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define CS_HREDRAW 0x0002u
 #define CS_DBLCLKS 0x0008u
 
+// MessageBoxW: button sets, icons, default button, and its answers.
+#define MB_OK 0x00000000u
+#define MB_OKCANCEL 0x00000001u
+#define MB_ABORTRETRYIGNORE 0x00000002u
+#define MB_YESNOCANCEL 0x00000003u
+#define MB_YESNO 0x00000004u
+#define MB_RETRYCANCEL 0x00000005u
+#define MB_TYPEMASK 0x0000000Fu
+#define MB_ICONHAND 0x00000010u
+#define MB_ICONQUESTION 0x00000020u
+#define MB_ICONEXCLAMATION 0x00000030u
+#define MB_ICONASTERISK 0x00000040u
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_ICONMASK 0x000000F0u
+#define MB_DEFBUTTON1 0x00000000u
+#define MB_DEFBUTTON2 0x00000100u
+#define MB_DEFBUTTON3 0x00000200u
+#define MB_DEFMASK 0x00000F00u
+#define MB_APPLMODAL 0x00000000u
+#define MB_SETFOREGROUND 0x00010000u
+#define MB_TOPMOST 0x00040000u
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -264,5 +296,9 @@ CE_API HWND GetCapture(void);
 
 // System metrics.
 CE_API int GetSystemMetrics(int index);
+
+// A modal box of text and buttons; the calling thread's messages are
+// dispatched until it is answered. Answers IDOK and the like, 0 on failure.
+CE_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 CE_END_DECLS
