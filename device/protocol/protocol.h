@@ -18,12 +18,13 @@
 namespace cedev {
 
 // Raised whenever a record changes shape or meaning.
-inline constexpr uint32_t kProtocolVersion = 2;
+inline constexpr uint32_t kProtocolVersion = 3;
 
 // The socket's file name inside the device directory.
 inline constexpr const char* kSocketName = "device.sock";
 
 inline constexpr int kClassNameChars = 256;  // UTF-16 units with the terminator
+inline constexpr int kWindowNameChars = 256; // a longer window name is kept cut to this
 inline constexpr int kObjectNameChars = 260;
 inline constexpr int kImageNameChars = 260;
 inline constexpr int kDevicePathChars = 260;  // device paths, as MAX_PATH
@@ -92,6 +93,11 @@ enum class MessageId : uint16_t {
     RotationEvent,
     IdleQueryEvent,
     ScreenDamageEvent,
+    // Windows of other processes.
+    WindowInfo,
+    WindowInfoReply,
+    SetWindowText,
+    SetWindowTextReply,
     Count
 };
 
@@ -116,6 +122,8 @@ struct ActivationChange {
     uint64_t deactivated;  // window that received WA_INACTIVE, or 0
     uint64_t activated;    // window that became active, or 0
     uint32_t state;        // WA_ACTIVE (1) or WA_CLICKACTIVE (2) for `activated`
+    uint32_t deactivatedThread;  // owner thread of `deactivated`, 0 when unknown or none
+    uint32_t activatedThread;    // owner thread of `activated`, 0 when none
     uint32_t reserved;
 };
 
@@ -147,6 +155,7 @@ struct CreateWindow {
     uint32_t reserved;
     Rect rect;         // screen pixels for a top-level window; unused for a child
     char16_t className[kClassNameChars];
+    char16_t windowName[kWindowNameChars];  // the title, cut to fit
 };
 struct CreateWindowReply {
     static constexpr MessageId kId = MessageId::CreateWindowReply;
@@ -209,10 +218,14 @@ struct GetForegroundWindowReply {
     uint64_t window;  // 0 when no window is active
 };
 
-// Top-level windows of every process; the class compared without case.
+// Top-level windows of every process; the class compared without case, the
+// name (when `matchName` is 1) exactly.
 struct FindWindow {
     static constexpr MessageId kId = MessageId::FindWindow;
     char16_t className[kClassNameChars];
+    char16_t windowName[kWindowNameChars];
+    uint32_t matchName;
+    uint32_t reserved;
 };
 struct FindWindowReply {
     static constexpr MessageId kId = MessageId::FindWindowReply;
@@ -305,7 +318,9 @@ struct ReleaseName {
 struct SendReply {
     static constexpr MessageId kId = MessageId::SendReply;
     uint64_t sendId;
-    int64_t result;  // LRESULT
+    int64_t result;      // LRESULT
+    uint32_t delivered;  // 0 when the receiving thread ended before handling it
+    uint32_t reserved;
 };
 
 // ---- Events ---------------------------------------------------------------
@@ -505,6 +520,39 @@ struct ScreenDamageEvent {
     Rect rect;  // screen pixels
 };
 
+// ---- Windows of other processes ----------------------------------------------
+
+// What the server knows of any window of the device. Rectangle and
+// visibility are the server's for top-level windows; a child's geometry lives
+// in its own process, so for a child `rect` is empty and `visible` says only
+// whether its top-level window shows.
+struct WindowInfo {
+    static constexpr MessageId kId = MessageId::WindowInfo;
+    uint64_t window;
+};
+struct WindowInfoReply {
+    static constexpr MessageId kId = MessageId::WindowInfoReply;
+    uint32_t error;     // 0 or ERROR_INVALID_WINDOW_HANDLE
+    uint32_t visible;   // 1 when it and its ancestors show
+    uint32_t threadId;  // the owner thread, as its process numbers threads
+    int32_t processId;  // the owner process
+    uint32_t topLevel;  // 1 for a top-level window
+    uint32_t reserved;
+    Rect rect;          // screen pixels, top-level windows only
+    char16_t windowName[kWindowNameChars];  // the title
+};
+
+// Changes the title that FindWindow compares; the client's own window only.
+struct SetWindowText {
+    static constexpr MessageId kId = MessageId::SetWindowText;
+    uint64_t window;
+    char16_t windowName[kWindowNameChars];  // cut to fit
+};
+struct SetWindowTextReply {
+    static constexpr MessageId kId = MessageId::SetWindowTextReply;
+    uint32_t error;
+};
+
 // The body size that each id must have; 0 for ids that never travel.
 constexpr uint32_t BodySize(MessageId id)
 {
@@ -527,7 +575,8 @@ constexpr uint32_t BodySize(MessageId id)
         CEDEV_RECORD(OrientationReply) CEDEV_RECORD(WaitIdle) CEDEV_RECORD(WaitIdleReply) CEDEV_RECORD(Shutdown)
         CEDEV_RECORD(ShutdownReply) CEDEV_RECORD(WatchScreen) CEDEV_RECORD(WatchScreenReply)
         CEDEV_RECORD(IdleReport) CEDEV_RECORD(ProcessExitEvent) CEDEV_RECORD(RotationEvent)
-        CEDEV_RECORD(IdleQueryEvent) CEDEV_RECORD(ScreenDamageEvent)
+        CEDEV_RECORD(IdleQueryEvent) CEDEV_RECORD(ScreenDamageEvent) CEDEV_RECORD(WindowInfo)
+        CEDEV_RECORD(WindowInfoReply) CEDEV_RECORD(SetWindowText) CEDEV_RECORD(SetWindowTextReply)
 #undef CEDEV_RECORD
     default:
         return 0;
@@ -539,6 +588,7 @@ inline constexpr uint32_t kMaxRecordSize = 2048;
 static_assert(sizeof(MessageHeader) + sizeof(CreateWindow) <= kMaxRecordSize);
 static_assert(sizeof(MessageHeader) + sizeof(Hello) <= kMaxRecordSize);
 static_assert(sizeof(MessageHeader) + sizeof(StartProcess) <= kMaxRecordSize);
+static_assert(sizeof(MessageHeader) + sizeof(FindWindow) <= kMaxRecordSize);
 
 // Sizes of the shell scale with the screen as the platform scales them with
 // its pixel density: a size given for a 240-pixel screen grows with the
@@ -554,5 +604,17 @@ constexpr int TaskbarHeight(int screenWidth, int screenHeight)
 {
     return ScaledForScreen(26, screenWidth, screenHeight);
 }
+
+// The height of the band at the bottom of the screen where soft-key bars appear.
+constexpr int SoftKeyBandHeight(int screenWidth, int screenHeight)
+{
+    return ScaledForScreen(26, screenWidth, screenHeight);
+}
+
+// Virtual-key codes of the device's hardware keys that have no key of their
+// own on a desktop keyboard: the two soft keys and the action key.
+inline constexpr uint32_t kSoftKey1 = 0x70;  // VK_F1
+inline constexpr uint32_t kSoftKey2 = 0x71;  // VK_F2
+inline constexpr uint32_t kActionKey = 0x86;
 
 }  // namespace cedev

@@ -42,6 +42,8 @@ bool ClientMaySend(MessageId id)
     case MessageId::Shutdown:
     case MessageId::WatchScreen:
     case MessageId::IdleReport:
+    case MessageId::WindowInfo:
+    case MessageId::SetWindowText:
         return true;
     default:
         return false;

@@ -30,11 +30,11 @@ void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out)
         out.push_back({inner.right, inner.top, r.right, inner.bottom});
 }
 
-Compositor::Compositor(int width, int height, int taskbarHeight)
+Compositor::Compositor(int width, int height)
     : width_(width),
       height_(height),
-      taskbarHeight_(taskbarHeight),
-      framebuffer_(static_cast<size_t>(width) * height * 2, "cedev-framebuffer")
+      framebuffer_(static_cast<size_t>(width) * height * 2, "cedev-framebuffer"),
+      shell_(width, height)
 {
 }
 
@@ -43,11 +43,11 @@ void Compositor::ComposeAll(const WindowStack& windows)
     Compose(windows, {0, 0, width_, height_});
 }
 
-void Compositor::Rotate(int width, int height, int taskbarHeight)
+void Compositor::Rotate(int width, int height)
 {
     width_ = width;
     height_ = height;
-    taskbarHeight_ = taskbarHeight;
+    shell_.Resize(width, height);
 }
 
 void Compositor::Compose(const WindowStack& windows, Rect area)
@@ -100,14 +100,13 @@ void Compositor::CopyFromWindow(const ServerWindow& window, const Rect& part)
 
 void Compositor::DrawShell(const Rect& part)
 {
-    Rect bar{0, 0, width_, taskbarHeight_};
-    Rect inBar;
-    if (Intersect(part, bar, inBar))
-        Fill(inBar, kTaskbarColour);
-    std::vector<Rect> desktop;
-    Subtract(part, bar, desktop);
-    for (const Rect& r : desktop)
-        Fill(r, kDesktopColour);
+    auto* screen = static_cast<uint16_t*>(framebuffer_.Data());
+    const uint16_t* shell = shell_.Pixels();
+    const size_t bytes = static_cast<size_t>(part.right - part.left) * 2;
+    for (int y = part.top; y < part.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * width_ + part.left;
+        std::memcpy(screen + at, shell + at, bytes);
+    }
 }
 
 void Compositor::Fill(const Rect& part, uint16_t colour)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "server/shared_memory.h"
+#include "server/shell_painter.h"
 #include "server/window_stack.h"
 
 #include <vector>
@@ -11,7 +12,7 @@ namespace cedev {
 
 class Compositor {
 public:
-    Compositor(int width, int height, int taskbarHeight);
+    Compositor(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -21,11 +22,13 @@ public:
     void Compose(const WindowStack& windows, Rect area);
     void ComposeAll(const WindowStack& windows);
     // A rotation: the same pixels in another shape (width * height is kept).
-    void Rotate(int width, int height, int taskbarHeight);
+    void Rotate(int width, int height);
+    // The time the taskbar shows; answers the screen area to compose anew.
+    Rect SetClock(const std::string& text) { return shell_.SetClock(text); }
 
     // The shell's colours (RGB 565), for tests that look at uncovered pixels.
-    static constexpr uint16_t kDesktopColour = 0x4A69;
-    static constexpr uint16_t kTaskbarColour = 0x0010;
+    static constexpr uint16_t kDesktopColour = ShellPainter::kDesktopColour;
+    static constexpr uint16_t kTaskbarColour = ShellPainter::kTaskbarColour;
 
 private:
     void CopyFromWindow(const ServerWindow& window, const Rect& part);
@@ -34,8 +37,8 @@ private:
 
     int width_;
     int height_;
-    int taskbarHeight_;
     SharedMemory framebuffer_;
+    ShellPainter shell_;
 };
 
 // Rectangle arithmetic for the compositor's regions (lists of disjoint rectangles).

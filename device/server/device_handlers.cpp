@@ -132,7 +132,7 @@ void DeviceServer::Rotate(uint32_t degrees)
         std::swap(width, height);
     degrees_ = degrees;
     const int taskbar = TaskbarHeight(width, height);
-    compositor_.Rotate(width, height, taskbar);
+    compositor_.Rotate(width, height);
     Log("rotated to " + std::to_string(degrees) + ": " + std::to_string(width) + "x" + std::to_string(height));
     for (auto& [id, other] : clients_)
         if (other->greeted)
@@ -149,9 +149,14 @@ bool DeviceServer::Shutdown(ClientConnection& client, uint32_t serial, const ced
     return true;
 }
 
+// A watcher is a front end, not a program of the device: it leaves the
+// process table and is not asked whether it is idle.
 bool DeviceServer::WatchScreen(ClientConnection& client, uint32_t serial, const cedev::WatchScreen&)
 {
     screenWatchers_.insert(client.Id());
+    processes_.Left(client.Id());
+    if (idle_.Forget(client.Id()))
+        EndIdleRound();
     client.Send(WatchScreenReply{degrees_, compositor_.Width(), compositor_.Height()}, serial);
     return true;
 }
@@ -176,6 +181,11 @@ void DeviceServer::ForgetProcessOf(ClientId id)
 
 void DeviceServer::OnLoopKey(uint64_t key)
 {
+    if (key == kClockTimerKey) {
+        clock_.Acknowledge();
+        Recompose(compositor_.SetClock(clock_.Text()));
+        return;
+    }
     if (key == kIdleTimerKey) {
         uint64_t expirations = 0;
         [[maybe_unused]] ssize_t n = read(idleTimerFd_, &expirations, sizeof(expirations));
@@ -209,7 +219,7 @@ void DeviceServer::BeginIdleRound()
 {
     std::set<ClientId> asked;
     for (auto& [id, client] : clients_)
-        if (client->greeted && !idle_.IsWaiting(id))
+        if (client->greeted && !idle_.IsWaiting(id) && !screenWatchers_.contains(id))
             asked.insert(id);
     const uint64_t query = idle_.BeginRound(asked);
     for (ClientId id : asked)

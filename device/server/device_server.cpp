@@ -74,9 +74,9 @@ void PrepareDirectory(const std::filesystem::path& device)
 
 DeviceServer::DeviceServer(ServerOptions options)
     : options_(std::move(options)),
-      compositor_(options_.screenWidth, options_.screenHeight,
-                  TaskbarHeight(options_.screenWidth, options_.screenHeight)),
-      processes_(options_.device)
+      compositor_(options_.screenWidth, options_.screenHeight),
+      processes_(options_.device),
+      clock_(ShellClock::FrozenTextFromEnvironment())
 {
     PrepareDirectory(options_.device);
     ClaimSocketPath(SocketPath());
@@ -90,6 +90,11 @@ DeviceServer::DeviceServer(ServerOptions options)
     idleTimerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     epoll_event timerEvent{EPOLLIN, {.u64 = kIdleTimerKey}};
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, idleTimerFd_, &timerEvent);
+    if (clock_.Fd() >= 0) {
+        epoll_event clockEvent{EPOLLIN, {.u64 = kClockTimerKey}};
+        epoll_ctl(epollFd_, EPOLL_CTL_ADD, clock_.Fd(), &clockEvent);
+    }
+    compositor_.SetClock(clock_.Text());
     compositor_.ComposeAll(windows_);
 }
 

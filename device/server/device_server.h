@@ -10,6 +10,7 @@
 #include "server/input_router.h"
 #include "server/name_table.h"
 #include "server/process_table.h"
+#include "server/shell_clock.h"
 #include "server/window_stack.h"
 
 #include <filesystem>
@@ -24,6 +25,7 @@ namespace cedev {
 // the pidfd of each program the server started.
 inline constexpr uint64_t kFirstLoopKey = 1ull << 32;
 inline constexpr uint64_t kIdleTimerKey = kFirstLoopKey;
+inline constexpr uint64_t kClockTimerKey = ~0ull - 1;
 constexpr uint64_t ProcessKey(int pid)
 {
     return kFirstLoopKey + 1 + static_cast<uint64_t>(pid);
@@ -88,6 +90,8 @@ private:
     bool Shutdown(ClientConnection& client, uint32_t serial, const cedev::Shutdown& request);
     bool WatchScreen(ClientConnection& client, uint32_t serial, const cedev::WatchScreen& request);
     bool IdleReport(ClientConnection& client, uint32_t serial, const cedev::IdleReport& request);
+    bool WindowInfo(ClientConnection& client, uint32_t serial, const cedev::WindowInfo& request);
+    bool SetWindowText(ClientConnection& client, uint32_t serial, const cedev::SetWindowText& request);
 
     // Processes, idleness and the screen's watchers (device_handlers.cpp).
     void WatchProcess(DeviceProcess& process);
@@ -130,6 +134,7 @@ private:
     int idleTimerFd_ = -1;
     std::set<ClientId> screenWatchers_;
     uint32_t degrees_ = 0;  // the screen's orientation
+    ShellClock clock_;
 };
 
 }  // namespace cedev

@@ -2,6 +2,7 @@
 #include "server/device_server.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,6 +63,12 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, options)) {
         Usage();
         return 2;
+    }
+    if (const char* time = std::getenv(cedev::kShellTimeEnv); time && *time) {
+        if (!cedev::ShellClock::IsValidText(time)) {
+            std::fprintf(stderr, "cedevd: %s must be a time HH:MM\n", cedev::kShellTimeEnv);
+            return 2;
+        }
     }
     std::signal(SIGPIPE, SIG_IGN);
     try {

@@ -81,6 +81,8 @@ bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header,
         CEDEV_HANDLE(Shutdown)
         CEDEV_HANDLE(WatchScreen)
         CEDEV_HANDLE(IdleReport)
+        CEDEV_HANDLE(WindowInfo)
+        CEDEV_HANDLE(SetWindowText)
 #undef CEDEV_HANDLE
     default:
         Drop(client.Id(), "unexpected record");
@@ -123,8 +125,9 @@ bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const std::v
 bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const cedev::CreateWindow& request)
 {
     auto className = NameField(request.className, kClassNameChars);
-    if (!className) {
-        Drop(client.Id(), "malformed class name");
+    auto windowName = NameField(request.windowName, kWindowNameChars);
+    if (!className || !windowName) {
+        Drop(client.Id(), "malformed window name");
         return false;
     }
     CreateWindowReply reply{};
@@ -136,6 +139,7 @@ bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const
     ServerWindow& window = windows_.Add(client.Id(), request.parent);
     window.thread = request.threadId;
     window.className = *className;
+    window.windowName = *windowName;
     window.style = request.style & ~WS_VISIBLE;
     window.exStyle = request.exStyle;
     window.rect = request.rect;
@@ -164,13 +168,14 @@ bool DeviceServer::DestroyWindow(ClientConnection& client, uint32_t serial, cons
     }
     const bool shown = window->TopLevel() && window->visible;
     const Rect area = window->rect;
-    const bool wasActive = windows_.active == window->handle;
-    for (uint64_t handle : windows_.Remove(request.window))
-        input_.Forget(handle);
-    if (wasActive) {
-        reply.activation = Activate(windows_.NextActivatable(nullptr), WA_ACTIVE);
+    // Activation moves on while the window is still known, so the change
+    // names the thread that loses it.
+    if (windows_.active == window->handle) {
+        reply.activation = Activate(windows_.NextActivatable(window), WA_ACTIVE);
         NotifyActivation(reply.activation, client.Id());
     }
+    for (uint64_t handle : windows_.Remove(request.window))
+        input_.Forget(handle);
     if (shown)
         Recompose(area);
     client.Send(reply, serial);
@@ -281,9 +286,12 @@ ActivationChange DeviceServer::Activate(ServerWindow* window, uint32_t state)
     }
     if (windows_.active == target)
         return change;
+    const ServerWindow* leaving = windows_.Find(windows_.active);
     change.deactivated = windows_.active;
     change.activated = target;
     change.state = target ? state : WA_INACTIVE;
+    change.deactivatedThread = leaving ? leaving->thread : 0;
+    change.activatedThread = window ? window->thread : 0;
     windows_.active = target;
     return change;
 }
@@ -328,11 +336,12 @@ bool DeviceServer::GetForegroundWindow(ClientConnection& client, uint32_t serial
 bool DeviceServer::FindWindow(ClientConnection& client, uint32_t serial, const cedev::FindWindow& request)
 {
     auto className = NameField(request.className, kClassNameChars);
-    if (!className) {
-        Drop(client.Id(), "malformed class name");
+    auto windowName = NameField(request.windowName, kWindowNameChars);
+    if (!className || !windowName) {
+        Drop(client.Id(), "malformed window name");
         return false;
     }
-    ServerWindow* window = windows_.FindByClass(*className);
+    ServerWindow* window = windows_.FindByClass(*className, request.matchName ? &*windowName : nullptr);
     client.Send(FindWindowReply{window ? window->handle : 0}, serial);
     return true;
 }
@@ -372,7 +381,7 @@ bool DeviceServer::SendReply(ClientConnection& client, uint32_t, const cedev::Se
         return true;
     auto sender = clients_.find(it->second.sender);
     if (sender != clients_.end())
-        sender->second->Send(SendResultEvent{request.sendId, request.result, 1, 0});
+        sender->second->Send(SendResultEvent{request.sendId, request.result, request.delivered ? 1u : 0u, 0});
     sends_.erase(it);
     return true;
 }
@@ -439,6 +448,44 @@ bool DeviceServer::Damage(ClientConnection& client, uint32_t, const cedev::Damag
     ServerWindow* window = windows_.FindOwned(request.window, client.Id());
     if (window && window->TopLevel() && window->visible)
         Recompose(Offset(request.rect, window->rect.left, window->rect.top));
+    return true;
+}
+
+bool DeviceServer::WindowInfo(ClientConnection& client, uint32_t serial, const cedev::WindowInfo& request)
+{
+    WindowInfoReply reply{};
+    ServerWindow* window = windows_.Find(request.window);
+    if (!window) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        client.Send(reply, serial);
+        return true;
+    }
+    reply.threadId = window->thread;
+    if (DeviceProcess* process = processes_.OfClient(window->owner))
+        reply.processId = process->pid;
+    reply.topLevel = window->TopLevel() ? 1 : 0;
+    window->windowName.copy(reply.windowName, kWindowNameChars - 1);
+    if (window->TopLevel())
+        reply.rect = window->rect;
+    ServerWindow* top = window;
+    while (top && !top->TopLevel())
+        top = windows_.Find(top->parent);
+    reply.visible = top && top->visible ? 1 : 0;
+    client.Send(reply, serial);
+    return true;
+}
+
+bool DeviceServer::SetWindowText(ClientConnection& client, uint32_t serial, const cedev::SetWindowText& request)
+{
+    auto windowName = NameField(request.windowName, kWindowNameChars);
+    if (!windowName) {
+        Drop(client.Id(), "malformed window name");
+        return false;
+    }
+    ServerWindow* window = windows_.FindOwned(request.window, client.Id());
+    if (window)
+        window->windowName = *windowName;
+    client.Send(SetWindowTextReply{window ? 0u : static_cast<uint32_t>(ERROR_INVALID_WINDOW_HANDLE)}, serial);
     return true;
 }
 

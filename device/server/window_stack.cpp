@@ -146,10 +146,11 @@ ServerWindow* WindowStack::TopLevelAt(int x, int y) const
     return nullptr;
 }
 
-ServerWindow* WindowStack::FindByClass(const std::u16string& className) const
+ServerWindow* WindowStack::FindByClass(const std::u16string& className, const std::u16string* windowName) const
 {
     for (ServerWindow* window : order_) {
-        if (SameName(window->className, className))
+        if ((className.empty() || SameName(window->className, className)) &&
+            (!windowName || window->windowName == *windowName))
             return window;
     }
     return nullptr;

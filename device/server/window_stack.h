@@ -25,6 +25,7 @@ struct ServerWindow {
     uint32_t thread = 0;
     uint64_t parent = 0;
     std::u16string className;
+    std::u16string windowName;  // the title, as FindWindow compares it
     uint32_t style = 0;
     uint32_t exStyle = 0;
     Rect rect{};  // screen pixels; top-level windows only
@@ -59,7 +60,9 @@ public:
     void SetTopmost(ServerWindow& window, bool topmost);
 
     ServerWindow* TopLevelAt(int x, int y) const;
-    ServerWindow* FindByClass(const std::u16string& className) const;
+    // The topmost top-level window of the class (any class when empty) and,
+    // when `windowName` is given, of exactly that title.
+    ServerWindow* FindByClass(const std::u16string& className, const std::u16string* windowName = nullptr) const;
     // The visible window that should take activation when `leaving` goes: the
     // highest one that may be activated.
     ServerWindow* NextActivatable(const ServerWindow* leaving) const;

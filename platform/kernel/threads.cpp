@@ -14,6 +14,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace ce {
@@ -35,6 +36,8 @@ void ApplyPriority(pid_t tid, int priority)
         setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceFor(priority));
 }
 
+std::atomic<void (*)()> g_threadEndHook{nullptr};
+
 void RunThread(std::shared_ptr<Thread> thread, LPTHREAD_START_ROUTINE start, LPVOID parameter)
 {
     BindCurrentThreadState(std::shared_ptr<ThreadState>(thread, &thread->State()));
@@ -52,6 +55,8 @@ void RunThread(std::shared_ptr<Thread> thread, LPTHREAD_START_ROUTINE start, LPV
         }
     }
     DWORD exitCode = start(parameter);
+    if (auto hook = g_threadEndHook.load())
+        hook();
     std::lock_guard guard(KernelLock());
     thread->finished_ = true;
     if (thread->exitCode_ == STILL_ACTIVE)
@@ -60,6 +65,11 @@ void RunThread(std::shared_ptr<Thread> thread, LPTHREAD_START_ROUTINE start, LPV
 }
 
 }  // namespace
+
+void SetThreadEndHook(void (*hook)())
+{
+    g_threadEndHook = hook;
+}
 
 }  // namespace ce
 

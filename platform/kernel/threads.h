@@ -25,4 +25,10 @@ private:
     std::shared_ptr<ThreadState> state_;
 };
 
+// Work for the end of a thread the platform started: it runs on that thread
+// after its start routine returned and before its handle is signalled, so a
+// waiter on the handle sees what it did (the window manager ends the thread's
+// windows there). One hook, installed once while the library loads.
+void SetThreadEndHook(void (*hook)());
+
 }  // namespace ce

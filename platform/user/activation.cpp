@@ -10,9 +10,37 @@ namespace ce {
 
 namespace {
 
-void Deactivate(HWND window, HWND other)
+// One side of an activation change, as its window's thread sees it.
+struct ActivationSide {
+    HWND window;        // this process's window that loses or gains activation
+    HWND other;         // the window of the other side when it is this process's, else null
+    DWORD otherThread;  // the thread of the other side's window, 0 when none
+    bool appChange;     // activation moves to or from another thread
+};
+
+// WM_ACTIVATEAPP goes to every top-level window of the thread whose
+// activation starts or ends.
+void SendActivateApp(BOOL active, DWORD otherThread)
 {
-    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(other));
+    std::vector<HWND> windows;
+    {
+        std::lock_guard guard(KernelLock());
+        for (auto& window : WindowTable::Instance().OfThreadLocked(GetCurrentThreadId())) {
+            if (!window->parent)
+                windows.push_back(window->handle);
+        }
+    }
+    for (HWND window : windows)
+        SendMessageW(window, WM_ACTIVATEAPP, active, static_cast<LPARAM>(otherThread));
+}
+
+void Deactivate(const ActivationSide& side)
+{
+    const HWND window = side.window;
+    SendMessageW(window, WM_NCACTIVATE, FALSE, 0);
+    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(side.other));
+    if (side.appChange)
+        SendActivateApp(FALSE, side.otherThread);
     bool hadFocus;
     {
         std::lock_guard guard(KernelLock());
@@ -22,9 +50,12 @@ void Deactivate(HWND window, HWND other)
         SetFocus(nullptr);
 }
 
-void Activate(HWND window, UINT state, HWND other)
+void Activate(const ActivationSide& side, UINT state)
 {
-    SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(state, 0), reinterpret_cast<LPARAM>(other));
+    if (side.appChange)
+        SendActivateApp(TRUE, side.otherThread);
+    SendMessageW(side.window, WM_NCACTIVATE, TRUE, 0);
+    SendMessageW(side.window, WM_ACTIVATE, MAKEWPARAM(state, 0), reinterpret_cast<LPARAM>(side.other));
 }
 
 // Asks the device to activate a window (of any process); false when refused.
@@ -46,9 +77,10 @@ bool SetActive(HWND window, HWND* previous)
 
 }  // namespace
 
-// The process's own windows among those that lost and gained activation get
-// WM_ACTIVATE on their threads, the losing one first; the other window of the
-// pair is named in lParam only when it belongs to this process.
+// The process's own windows among those that lost and gained activation hear
+// of it on their threads, the losing one first: WM_NCACTIVATE, WM_ACTIVATE
+// and, when activation moves between threads, WM_ACTIVATEAPP. The other
+// window of the pair is named in lParam only when it belongs to this process.
 void ApplyActivationChange(const cedev::ActivationChange& change)
 {
     if (!change.deactivated && !change.activated)
@@ -64,18 +96,25 @@ void ApplyActivationChange(const cedev::ActivationChange& change)
         if (gained)
             table.active = gained->handle;
     }
-    HWND lostHandle = lost ? lost->handle : nullptr;
-    HWND gainedHandle = gained ? gained->handle : nullptr;
-    if (lost)
-        RunOnWindowThread(lost, [=] {
-            Deactivate(lostHandle, gainedHandle);
+    // Thread ids are numbered per process: only two windows of this process
+    // can share a thread.
+    const bool sameThread = lost && gained && lost->threadId == gained->threadId;
+    if (lost) {
+        const ActivationSide side{lost->handle, gained ? gained->handle : nullptr,
+                                  gained ? gained->threadId : change.activatedThread, !sameThread};
+        RunOnWindowThread(lost, [side] {
+            Deactivate(side);
             return 0;
         });
-    if (gained)
-        RunOnWindowThread(gained, [=, state = change.state] {
-            Activate(gainedHandle, state, lostHandle);
+    }
+    if (gained) {
+        const ActivationSide side{gained->handle, lost ? lost->handle : nullptr,
+                                  lost ? lost->threadId : change.deactivatedThread, !sameThread};
+        RunOnWindowThread(gained, [side, state = change.state] {
+            Activate(side, state);
             return 0;
         });
+    }
 }
 
 }  // namespace ce

@@ -5,7 +5,22 @@
 
 using namespace ce;
 
-CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM)
+namespace {
+
+// What a window hears after it was placed: where its client area lies
+// (screen pixels for a top-level window, parent client pixels for a child)
+// and its size, each only when it changed.
+void SendMoveAndSize(HWND window, const WINDOWPOS& pos)
+{
+    if (!(pos.flags & SWP_NOMOVE))
+        SendMessageW(window, WM_MOVE, 0, MAKELPARAM(pos.x, pos.y));
+    if (!(pos.flags & SWP_NOSIZE))
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pos.cx, pos.cy));
+}
+
+}  // namespace
+
+CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
@@ -40,6 +55,16 @@ CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM)
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
+    case WM_NCACTIVATE:
+        return TRUE;  // the change of activation may go on
+    case WM_WINDOWPOSCHANGED:
+        if (lParam)
+            SendMoveAndSize(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
+        return 0;
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return DefaultTextMessage(window, message, wParam, lParam);
     default:
         return 0;
     }

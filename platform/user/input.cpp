@@ -35,18 +35,23 @@ void OnIncomingSend(const cedev::IncomingSendEvent& event)
 {
     auto window = WindowTable::Instance().Find(ToHwnd(event.window));
     const uint64_t id = event.sendId;
-    if (!window) {
-        DeviceConnection::Get().Notify(cedev::SendReply{id, 0});
-        return;
-    }
     auto sent = std::make_shared<SentMessage>();
-    sent->window = window->handle;
+    sent->window = ToHwnd(event.window);
     sent->message = event.message;
     sent->wParam = event.wParam;
     sent->lParam = static_cast<LPARAM>(event.lParam);
-    sent->answer = [id](LRESULT result) { DeviceConnection::Get().Notify(cedev::SendReply{id, result}); };
-    std::lock_guard guard(KernelLock());
-    window->queue->SendLocked(std::move(sent));
+    sent->answer = [id](LRESULT result, bool delivered) {
+        DeviceConnection::Get().Notify(cedev::SendReply{id, result, delivered ? 1u : 0u, 0});
+    };
+    bool queued = false;
+    if (window) {
+        std::lock_guard guard(KernelLock());
+        queued = window->queue->SendLocked(sent);
+    }
+    // A window destroyed since the server routed the message, or one whose
+    // thread has ended, answers at once.
+    if (!queued)
+        AnswerUndelivered(sent);
 }
 
 UINT PenMessage(cedev::PenAction action)

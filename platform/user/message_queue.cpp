@@ -16,7 +16,17 @@ std::map<DWORD, std::weak_ptr<MessageQueue>>& Queues()
     return *queues;
 }
 
-thread_local std::shared_ptr<MessageQueue> t_queue;
+// The queue goes with its thread; whatever waits in it is settled then.
+struct ThreadQueue {
+    std::shared_ptr<MessageQueue> queue;
+    ~ThreadQueue()
+    {
+        if (queue)
+            EndThreadQueue(std::move(queue));
+    }
+};
+
+thread_local ThreadQueue t_queue;
 
 }  // namespace
 
@@ -42,19 +52,28 @@ MessageQueue::MessageQueue(std::shared_ptr<ThreadState> owner) : owner_(std::mov
 
 std::shared_ptr<MessageQueue> CurrentQueue()
 {
-    if (!t_queue) {
-        t_queue = std::make_shared<MessageQueue>(CurrentThreadStatePtr());
+    // The thread's state is made first so that it outlives the queue at the
+    // thread's end: thread-local objects end in the reverse order of their making.
+    auto state = CurrentThreadStatePtr();
+    if (!t_queue.queue) {
+        t_queue.queue = std::make_shared<MessageQueue>(std::move(state));
         std::lock_guard guard(KernelLock());
         std::erase_if(Queues(), [](const auto& entry) { return entry.second.expired(); });
-        Queues()[t_queue->ThreadId()] = t_queue;
+        Queues()[t_queue.queue->ThreadId()] = t_queue.queue;
     }
-    return t_queue;
+    return t_queue.queue;
+}
+
+std::shared_ptr<MessageQueue> TakeCurrentQueue()
+{
+    return std::move(t_queue.queue);
 }
 
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId)
 {
     auto it = Queues().find(threadId);
-    return it == Queues().end() ? nullptr : it->second.lock();
+    auto queue = it == Queues().end() ? nullptr : it->second.lock();
+    return queue && !queue->ClosedLocked() ? queue : nullptr;
 }
 
 bool AllQueuesIdleLocked(UINT shortestTimer)
@@ -69,6 +88,8 @@ bool AllQueuesIdleLocked(UINT shortestTimer)
 
 bool MessageQueue::IdleLocked(UINT shortestTimer) const
 {
+    if (closed_)
+        return true;  // its thread has ended and waits for nothing
     if (StatusLocked() != 0 || quit_ || !owner_->blocked)
         return false;
     return std::none_of(timers_.begin(), timers_.end(),
@@ -94,14 +115,34 @@ void MessageQueue::PostFirstLocked(const MSG& msg)
 
 void MessageQueue::PostInputLocked(const MSG& msg)
 {
-    input_.push_back(msg);
+    if (msg.message == WM_MOUSEMOVE && !input_.empty() && input_.back().message == WM_MOUSEMOVE &&
+        input_.back().hwnd == msg.hwnd)
+        input_.back() = msg;
+    else
+        input_.push_back(msg);
     Wake();
 }
 
-void MessageQueue::SendLocked(std::shared_ptr<SentMessage> message)
+bool MessageQueue::SendLocked(std::shared_ptr<SentMessage> message)
 {
+    if (closed_)
+        return false;
     sent_.push_back(std::move(message));
     Wake();
+    return true;
+}
+
+std::vector<std::shared_ptr<SentMessage>> MessageQueue::CloseLocked()
+{
+    closed_ = true;
+    std::vector<std::shared_ptr<SentMessage>> unanswered(sent_.begin(), sent_.end());
+    sent_.clear();
+    posted_.clear();
+    input_.clear();
+    paint_.clear();
+    timers_.clear();
+    quit_ = false;
+    return unanswered;
 }
 
 void MessageQueue::QuitLocked(int exitCode)

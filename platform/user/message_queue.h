@@ -28,10 +28,11 @@ struct SentMessage {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     std::function<LRESULT()> action;              // runs instead of the window procedure
-    std::function<void(LRESULT)> answer;          // tells another process the result
+    std::function<void(LRESULT, bool delivered)> answer;  // tells another process the result
     std::shared_ptr<ThreadState> sender;          // woken when done; null when nobody waits
     LRESULT result = 0;                           // under KernelLock
     bool done = false;                            // under KernelLock
+    bool delivered = true;                        // under KernelLock; false when the receiver ended first
 };
 
 struct QueueTimer {
@@ -59,14 +60,20 @@ public:
     // All under KernelLock; each wakes the owner.
     void PostLocked(const MSG& msg);
     void PostFirstLocked(const MSG& msg);
+    // A move replaces a move that waits, unretrieved, at the end of the input.
     void PostInputLocked(const MSG& msg);
-    void SendLocked(std::shared_ptr<SentMessage> message);
+    // False, and nothing queued, once the owner thread has ended.
+    bool SendLocked(std::shared_ptr<SentMessage> message);
     void QuitLocked(int exitCode);
     void NeedsPaintLocked(HWND window);
     void PaintedLocked(HWND window);
     void SetTimerLocked(const QueueTimer& timer);
     bool KillTimerLocked(HWND window, UINT_PTR id);
     void ForgetWindowLocked(HWND window);
+    // The owner thread ends: the queue takes nothing more and empties; the
+    // sent messages it never handled are returned for answering.
+    std::vector<std::shared_ptr<SentMessage>> CloseLocked();
+    bool ClosedLocked() const { return closed_; }
 
     std::shared_ptr<SentMessage> TakeSentLocked();
     // The next message by the retrieval order, removed when `remove` says so.
@@ -94,6 +101,7 @@ private:
     int quitCode_ = 0;
     std::vector<HWND> paint_;
     std::vector<QueueTimer> timers_;
+    bool closed_ = false;
 };
 
 // A message stamped with the platform clock's time.
@@ -101,6 +109,10 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The calling thread's queue, made at first use.
 std::shared_ptr<MessageQueue> CurrentQueue();
+// Takes the calling thread's queue away as the thread ends; null when it had none.
+std::shared_ptr<MessageQueue> TakeCurrentQueue();
+// Defined by the window manager: what the end of a thread with a queue does.
+void EndThreadQueue(std::shared_ptr<MessageQueue> queue);
 // The queue of a thread of this process that has one.
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 // Whether every queue of the process is idle, as IdleLocked.

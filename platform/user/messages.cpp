@@ -65,13 +65,19 @@ LRESULT SendToOtherThread(const std::shared_ptr<Window>& window, UINT message, W
     sent->wParam = wParam;
     sent->lParam = lParam;
     sent->sender = CurrentThreadStatePtr();
+    bool queued;
     {
         std::lock_guard guard(KernelLock());
-        window->queue->SendLocked(sent);
+        queued = window->queue->SendLocked(sent);
     }
-    if (!WaitHandlingSends([&] { return sent->done; }))
+    if (!queued || !WaitHandlingSends([&] { return sent->done; })) {
+        if (!queued)
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
+    }
     std::lock_guard guard(KernelLock());
+    if (!sent->delivered)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return sent->result;
 }
 
@@ -145,9 +151,21 @@ void DeliverSent(const std::shared_ptr<SentMessage>& message)
                          ? message->action()
                          : CallWindowProcedure(message->window, message->message, message->wParam, message->lParam);
     if (message->answer)
-        message->answer(result);
+        message->answer(result, true);
     std::lock_guard guard(KernelLock());
     message->result = result;
+    message->done = true;
+    if (message->sender)
+        WakeThreadLocked(*message->sender);
+}
+
+void AnswerUndelivered(const std::shared_ptr<SentMessage>& message)
+{
+    if (message->answer)
+        message->answer(0, false);
+    std::lock_guard guard(KernelLock());
+    message->result = 0;
+    message->delivered = false;
     message->done = true;
     if (message->sender)
         WakeThreadLocked(*message->sender);
@@ -176,6 +194,7 @@ void RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRES
     auto sent = std::make_shared<SentMessage>();
     sent->window = window->handle;
     sent->action = std::move(action);
+    // A thread that has ended takes no action: its windows are gone with it.
     std::lock_guard guard(KernelLock());
     window->queue->SendLocked(std::move(sent));
 }

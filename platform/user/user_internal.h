@@ -8,6 +8,8 @@
 
 namespace ce {
 
+class DeviceConnection;
+
 inline HWND ToHwnd(uint64_t handle)
 {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
@@ -20,6 +22,9 @@ inline uint64_t FromHwnd(HWND window)
 // messages.cpp
 // Runs one message sent to the calling thread and answers its sender.
 void DeliverSent(const std::shared_ptr<SentMessage>& message);
+// Answers a sent message that will never be handled (its receiver ended):
+// result 0, and the sender learns that it was not delivered.
+void AnswerUndelivered(const std::shared_ptr<SentMessage>& message);
 // Handles every message sent to the calling thread that waits now.
 void ProcessSentMessages(MessageQueue& queue);
 // Runs `action` on the thread of `window`: at once on that thread, queued as a
@@ -39,6 +44,12 @@ void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body);
 void OnIdleQuery(const cedev::IdleQueryEvent& event);
 void OnRotation(const cedev::RotationEvent& event);
 void OnProcessExit(const cedev::ProcessExitEvent& event);
+
+// window_text.cpp
+// What the device knows of any window, through the request of that name.
+cedev::WindowInfoReply WindowInfo(DeviceConnection& device, HWND window);
+// The default handling of WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
+LRESULT DefaultTextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // paint.cpp
 // Reports the buffer pixels drawn through device contexts of a top-level window.

@@ -53,6 +53,7 @@ struct Window {
     RECT rect{};  // screen pixels for a top-level window, parent client pixels for a child
     LONG_PTR userData = 0;
     LONG_PTR id = 0;
+    std::u16string text;  // the window name, or title
     RECT update{};  // the update region, kept as its bounding rectangle
     bool erase = false;
     bool destroyed = false;

@@ -68,6 +68,16 @@ std::vector<std::shared_ptr<Window>> WindowTable::ChildrenLocked(HWND parent) co
     return children;
 }
 
+std::vector<std::shared_ptr<Window>> WindowTable::OfThreadLocked(DWORD threadId) const
+{
+    std::vector<std::shared_ptr<Window>> owned;
+    for (auto& [handle, window] : windows_) {
+        if (window->threadId == threadId)
+            owned.push_back(window);
+    }
+    return owned;
+}
+
 std::shared_ptr<Window> WindowTable::TopLevelLocked(std::shared_ptr<Window> window) const
 {
     while (window && window->parent)

@@ -18,6 +18,8 @@ public:
     void AddLocked(std::shared_ptr<Window> window);
     void RemoveLocked(HWND handle);
     std::vector<std::shared_ptr<Window>> ChildrenLocked(HWND parent) const;
+    // The windows that `threadId` created.
+    std::vector<std::shared_ptr<Window>> OfThreadLocked(DWORD threadId) const;
 
     // The top-level window that holds `window` (itself for a top-level one).
     std::shared_ptr<Window> TopLevelLocked(std::shared_ptr<Window> window) const;

@@ -6,6 +6,7 @@
 #include <ce/kernel.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace ce {
 
@@ -33,8 +34,8 @@ RECT InitialRect(int x, int y, int width, int height, bool child)
     return RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
 }
 
-std::shared_ptr<Window> RegisterWithDevice(const std::shared_ptr<const WindowClass>& cls, DWORD exStyle, DWORD style,
-                                           const RECT& rect, HWND parent)
+std::shared_ptr<Window> RegisterWithDevice(const std::shared_ptr<const WindowClass>& cls, LPCWSTR name, DWORD exStyle,
+                                           DWORD style, const RECT& rect, HWND parent)
 {
     cedev::CreateWindow request{};
     request.parent = FromHwnd(parent);
@@ -43,6 +44,8 @@ std::shared_ptr<Window> RegisterWithDevice(const std::shared_ptr<const WindowCla
     request.threadId = GetCurrentThreadId();
     request.rect = {rect.left, rect.top, rect.right, rect.bottom};
     cls->name.copy(request.className, cedev::kClassNameChars - 1);
+    const std::u16string text = name ? name : u"";
+    text.copy(request.windowName, cedev::kWindowNameChars - 1);
     std::vector<int> fds;
     auto reply = DeviceConnection::Get().Call<cedev::CreateWindowReply>(request, &fds);
     if (reply.error != 0) {
@@ -59,6 +62,7 @@ std::shared_ptr<Window> RegisterWithDevice(const std::shared_ptr<const WindowCla
     window->style = style & ~WS_VISIBLE;
     window->exStyle = exStyle;
     window->rect = rect;
+    window->text = text;
     if (!fds.empty())
         window->buffer = std::make_shared<MappedBuffer>(fds.front(), reply.bufferWidth, reply.bufferHeight);
     return window;
@@ -76,37 +80,63 @@ void TakeNewBuffer(Window& window, const cedev::SetWindowPosReply& reply, std::v
 }
 
 // A child lives in its parent's buffer: moving or showing it is repainting the parent.
-BOOL PlaceChild(Window& window, int x, int y, int cx, int cy, UINT flags)
+// Applies a placement to the process's record of the window; answers whether
+// it became visible or changed size.
+void PlaceLocally(Window& window, const WINDOWPOS& pos, bool& shown, bool& resized)
 {
-    RECT before;
-    {
-        std::lock_guard guard(KernelLock());
-        before = window.rect;
-        if (!(flags & SWP_NOMOVE)) {
-            window.rect = {x, y, x + window.Width(), y + window.Height()};
-        }
-        if (!(flags & SWP_NOSIZE)) {
-            window.rect.right = window.rect.left + std::max(0, cx);
-            window.rect.bottom = window.rect.top + std::max(0, cy);
-        }
-        if (flags & SWP_SHOWWINDOW)
-            window.style |= WS_VISIBLE;
-        if (flags & SWP_HIDEWINDOW)
-            window.style &= ~WS_VISIBLE;
+    std::lock_guard guard(KernelLock());
+    if (!(pos.flags & SWP_NOMOVE))
+        window.rect = {pos.x, pos.y, pos.x + window.Width(), pos.y + window.Height()};
+    resized = false;
+    if (!(pos.flags & SWP_NOSIZE)) {
+        resized = window.Width() != std::max(0, pos.cx) || window.Height() != std::max(0, pos.cy);
+        window.rect.right = window.rect.left + std::max(0, pos.cx);
+        window.rect.bottom = window.rect.top + std::max(0, pos.cy);
     }
+    shown = (pos.flags & SWP_SHOWWINDOW) && !window.Visible();
+    if (pos.flags & SWP_SHOWWINDOW)
+        window.style |= WS_VISIBLE;
+    if (pos.flags & SWP_HIDEWINDOW)
+        window.style &= ~WS_VISIBLE;
+}
+
+RECT RectOf(const Window& window)
+{
+    std::lock_guard guard(KernelLock());
+    return window.rect;
+}
+
+// The platform adds SWP_NOMOVE and SWP_NOSIZE for what stays as it is, so
+// that the default handling of WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE
+// only for a real change.
+UINT WithUnchanged(UINT flags, const RECT& before, int x, int y, int cx, int cy)
+{
+    if (before.left == x && before.top == y)
+        flags |= SWP_NOMOVE;
+    if (before.right - before.left == cx && before.bottom - before.top == cy)
+        flags |= SWP_NOSIZE;
+    return flags;
+}
+
+BOOL PlaceChild(Window& window, const WINDOWPOS& pos)
+{
+    const RECT before = RectOf(window);
+    bool shown, resized;
+    PlaceLocally(window, pos, shown, resized);
+    const RECT after = RectOf(window);
     InvalidateRect(window.parent, &before, TRUE);
-    InvalidateRect(window.parent, &window.rect, TRUE);
+    InvalidateRect(window.parent, &after, TRUE);
     InvalidateRect(window.handle, nullptr, TRUE);
     return TRUE;
 }
 
-BOOL PlaceTopLevel(Window& window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+BOOL PlaceTopLevel(Window& window, const WINDOWPOS& pos, cedev::ActivationChange& activation)
 {
     cedev::SetWindowPos request{};
     request.window = FromHwnd(window.handle);
-    request.insertAfter = static_cast<int64_t>(reinterpret_cast<intptr_t>(insertAfter));
-    request.rect = {x, y, x + cx, y + cy};
-    request.flags = flags;
+    request.insertAfter = static_cast<int64_t>(reinterpret_cast<intptr_t>(pos.hwndInsertAfter));
+    request.rect = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    request.flags = pos.flags;
     std::vector<int> fds;
     auto reply = DeviceConnection::Get().Call<cedev::SetWindowPosReply>(request, &fds);
     if (reply.error != 0) {
@@ -114,28 +144,11 @@ BOOL PlaceTopLevel(Window& window, HWND insertAfter, int x, int y, int cx, int c
         return FALSE;
     }
     TakeNewBuffer(window, reply, fds);
-    bool resized = false;
-    bool shown = false;
-    {
-        std::lock_guard guard(KernelLock());
-        if (!(flags & SWP_NOMOVE))
-            window.rect = {x, y, x + window.Width(), y + window.Height()};
-        if (!(flags & SWP_NOSIZE)) {
-            resized = window.Width() != cx || window.Height() != cy;
-            window.rect.right = window.rect.left + std::max(0, cx);
-            window.rect.bottom = window.rect.top + std::max(0, cy);
-        }
-        shown = (flags & SWP_SHOWWINDOW) && !window.Visible();
-        if (flags & SWP_SHOWWINDOW)
-            window.style |= WS_VISIBLE;
-        if (flags & SWP_HIDEWINDOW)
-            window.style &= ~WS_VISIBLE;
-    }
-    ApplyActivationChange(reply.activation);
+    bool shown, resized;
+    PlaceLocally(window, pos, shown, resized);
+    activation = reply.activation;
     if (resized || shown)
         InvalidateRect(window.handle, nullptr, TRUE);
-    if (resized)
-        SendMessageW(window.handle, WM_SIZE, 0, MAKELPARAM(cx, cy));
     return TRUE;
 }
 
@@ -153,6 +166,19 @@ void DestroyTree(const std::shared_ptr<Window>& window)
     window->destroyed = true;
     window->queue->ForgetWindowLocked(window->handle);
     WindowTable::Instance().RemoveLocked(window->handle);
+}
+
+// Whether a handle that is not this process's names a window of another
+// process, and what the device knows of it.
+std::optional<cedev::WindowInfoReply> ForeignWindow(HWND handle)
+{
+    DeviceConnection* device = handle ? DeviceConnection::IfConnected() : nullptr;
+    if (!device)
+        return std::nullopt;
+    auto reply = WindowInfo(*device, handle);
+    if (reply.error != 0)
+        return std::nullopt;
+    return reply;
 }
 
 LONG_PTR* LongSlot(Window& window, int index)
@@ -188,7 +214,7 @@ CE_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     }
     // A popup's owner does not make it a child: it stays a top-level window.
     HWND container = child ? parent : nullptr;
-    auto window = RegisterWithDevice(cls, exStyle, style, InitialRect(x, y, width, height, child), container);
+    auto window = RegisterWithDevice(cls, windowName, exStyle, style, InitialRect(x, y, width, height, child), container);
     if (!window)
         return nullptr;
     if (child)
@@ -236,17 +262,37 @@ CE_API BOOL DestroyWindow(HWND handle)
 
 CE_API BOOL IsWindow(HWND window)
 {
-    return WindowTable::Instance().Find(window) ? TRUE : FALSE;
+    if (WindowTable::Instance().Find(window))
+        return TRUE;
+    return ForeignWindow(window) ? TRUE : FALSE;
 }
 
+// The window's procedure hears of the placement before (and may change it)
+// and after. Showing activates within the placement, before
+// WM_WINDOWPOSCHANGED; hiding hands activation on only once the window is
+// hidden, after it.
 CE_API BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     auto window = WindowOrError(handle);
     if (!window)
         return FALSE;
-    if (window->parent)
-        return PlaceChild(*window, x, y, cx, cy, flags);
-    return PlaceTopLevel(*window, insertAfter, x, y, cx, cy, flags);
+    const RECT before = RectOf(*window);
+    WINDOWPOS pos{handle, insertAfter, x, y, cx, cy, WithUnchanged(flags, before, x, y, cx, cy)};
+    SendMessageW(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    cedev::ActivationChange activation{};
+    if (!(window->parent ? PlaceChild(*window, pos) : PlaceTopLevel(*window, pos, activation)))
+        return FALSE;
+    const bool hiding = (pos.flags & SWP_HIDEWINDOW) != 0;
+    if (!hiding)
+        ApplyActivationChange(activation);
+    const RECT after = RectOf(*window);
+    WINDOWPOS done{handle, pos.hwndInsertAfter, after.left, after.top, after.right - after.left,
+                   after.bottom - after.top, 0};
+    done.flags = WithUnchanged(pos.flags & ~(SWP_NOMOVE | SWP_NOSIZE), before, done.x, done.y, done.cx, done.cy);
+    SendMessageW(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+    if (hiding)
+        ApplyActivationChange(activation);
+    return TRUE;
 }
 
 // The repaint flag is ignored as on the platform: the window is repainted
@@ -282,21 +328,37 @@ CE_API BOOL ShowWindow(HWND handle, int command)
 
 CE_API BOOL IsWindowVisible(HWND handle)
 {
-    std::lock_guard guard(KernelLock());
-    auto window = WindowTable::Instance().FindLocked(handle);
-    return window && WindowTable::Instance().ShowingLocked(*window) ? TRUE : FALSE;
+    {
+        std::lock_guard guard(KernelLock());
+        if (auto window = WindowTable::Instance().FindLocked(handle))
+            return WindowTable::Instance().ShowingLocked(*window) ? TRUE : FALSE;
+    }
+    auto foreign = ForeignWindow(handle);
+    return foreign && foreign->visible ? TRUE : FALSE;
 }
 
+// Another process's child window keeps its geometry in that process; only a
+// top-level window's rectangle is known across processes.
 CE_API BOOL GetWindowRect(HWND handle, LPRECT rect)
 {
-    std::lock_guard guard(KernelLock());
-    auto window = WindowTable::Instance().FindLocked(handle);
-    if (!window || !rect) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    POINT origin = WindowTable::Instance().ScreenOriginLocked(*window);
-    *rect = {origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
+    {
+        std::lock_guard guard(KernelLock());
+        if (auto window = WindowTable::Instance().FindLocked(handle)) {
+            POINT origin = WindowTable::Instance().ScreenOriginLocked(*window);
+            *rect = {origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
+            return TRUE;
+        }
+    }
+    auto foreign = ForeignWindow(handle);
+    if (!foreign || !foreign->topLevel) {
+        SetLastError(foreign ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = {foreign->rect.left, foreign->rect.top, foreign->rect.right, foreign->rect.bottom};
     return TRUE;
 }
 
@@ -402,26 +464,19 @@ CE_API LONG GetWindowLongW(HWND window, int index)
     return static_cast<LONG>(GetWindowLongPtrW(window, index));
 }
 
-// Searches the top-level windows of every process on the device; window
-// titles are not kept, so only the class is compared.
-CE_API HWND FindWindowW(LPCWSTR className, LPCWSTR)
-{
-    if (!className) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    cedev::FindWindow request{};
-    std::u16string(className).copy(request.className, cedev::kClassNameChars - 1);
-    auto reply = DeviceConnection::Get().Call<cedev::FindWindowReply>(request);
-    return ToHwnd(reply.window);
-}
-
 CE_API DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId)
 {
-    auto window = WindowTable::Instance().Find(handle);
-    if (!window)
+    if (auto window = WindowTable::Instance().Find(handle)) {
+        if (processId)
+            *processId = GetCurrentProcessId();
+        return window->threadId;
+    }
+    auto foreign = ForeignWindow(handle);
+    if (!foreign) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
+    }
     if (processId)
-        *processId = GetCurrentProcessId();
-    return window->threadId;
+        *processId = static_cast<DWORD>(foreign->processId);
+    return foreign->threadId;
 }

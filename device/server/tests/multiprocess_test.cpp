@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,6 +70,7 @@ public:
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+    pid_t Pid() const { return pid_; }
     int Wait()
     {
         int status = 0;
@@ -171,6 +173,54 @@ TEST(MultiProcessTest, TwoProcessesWindowsComposeInZOrder)
     CeWaitIdle();
     EXPECT_EQ(Pixel(20, 50), cedev::Compositor::kDesktopColour) << "a killed program's window leaves the screen";
     EXPECT_EQ(Pixel(70, 100), 0x001F);
+}
+
+TEST(MultiProcessTest, AnotherProcesssWindowIsDescribedThroughTheServer)
+{
+    auto probe = Probe({"window", "probeInfo", "5", "30", "50", "40", "0xFFFF"});
+    ASSERT_EQ(probe->Line(), "ready");
+    HWND target = FindWindowW(nullptr, u"Probe probeInfo");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(FindWindowW(u"probeinfo", u"Probe probeInfo"), target);
+    EXPECT_TRUE(IsWindow(target));
+    EXPECT_TRUE(IsWindowVisible(target));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(target, &r));
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right, 55);
+    EXPECT_EQ(r.bottom, 70);
+    DWORD pid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(target, &pid), 0u);
+    EXPECT_EQ(pid, static_cast<DWORD>(probe->Pid()));
+    WCHAR title[32];
+    EXPECT_EQ(GetWindowTextW(target, title, 32), 15);
+    EXPECT_EQ(std::u16string(title), u"Probe probeInfo");
+    EXPECT_FALSE(SetWindowTextW(target, u"mine")) << "another process's title is not ours to change";
+    probe->Kill();
+    CeWaitIdle();
+    EXPECT_FALSE(IsWindow(target));
+    EXPECT_FALSE(IsWindowVisible(target));
+    EXPECT_FALSE(GetWindowRect(target, &r));
+    EXPECT_EQ(GetWindowThreadProcessId(target, nullptr), 0u);
+}
+
+// The receiver takes the message and never answers; it is killed while the
+// sender waits.
+TEST(MultiProcessTest, ASendToAProcessKilledBeforeAnsweringReturnsZero)
+{
+    auto probe = Probe({"window", "probeHang", "0", "30", "20", "20", "0"});
+    ASSERT_EQ(probe->Line(), "ready");
+    HWND target = FindWindowW(u"probeHang", nullptr);
+    ASSERT_NE(target, nullptr);
+    std::thread killer([&] {
+        EXPECT_EQ(probe->Line(), "hung");
+        probe->Kill();
+    });
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(SendMessageW(target, WM_USER + 3, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    killer.join();
 }
 
 struct NoDeviceRow {

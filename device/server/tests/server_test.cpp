@@ -141,10 +141,155 @@ TEST_F(ServerTest, ABadHandleIsAnsweredWithAnError)
     close(fd);
 }
 
+// Two greeted clients; the first owns a window named "Alpha" of class "probe".
+class TwoClientsTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        owner_ = Connect();
+        other_ = Connect();
+        for (int fd : {owner_, other_}) {
+            Greet(fd);
+            Next<HelloReply>(fd);
+        }
+        CreateWindow create{};
+        create.threadId = 0x104;
+        create.rect = {10, 40, 110, 90};
+        std::u16string(u"probe").copy(create.className, kClassNameChars - 1);
+        std::u16string(u"Alpha").copy(create.windowName, kWindowNameChars - 1);
+        Send(owner_, create, 2);
+        window_ = Next<CreateWindowReply>(owner_).window;
+        ASSERT_NE(window_, 0u);
+    }
+    void TearDown() override
+    {
+        close(owner_);
+        if (other_ >= 0)
+            close(other_);
+        ServerTest::TearDown();
+    }
+    // The next record of type T, skipping the events before it.
+    template <class T>
+    static T Next(int fd)
+    {
+        MessageHeader header{};
+        std::vector<char> body;
+        T record{};
+        while (Receive(fd, header, body)) {
+            if (header.id == T::kId) {
+                std::memcpy(&record, body.data(), sizeof(record));
+                return record;
+            }
+        }
+        ADD_FAILURE() << "the connection ended before record " << int(T::kId);
+        return record;
+    }
+    static FindWindow FindRequest(const char16_t* className, const char16_t* windowName)
+    {
+        FindWindow request{};
+        std::u16string(className).copy(request.className, kClassNameChars - 1);
+        if (windowName) {
+            std::u16string(windowName).copy(request.windowName, kWindowNameChars - 1);
+            request.matchName = 1;
+        }
+        return request;
+    }
+    int owner_ = -1;
+    int other_ = -1;
+    uint64_t window_ = 0;
+};
+
+TEST_F(TwoClientsTest, AnotherClientsWindowIsDescribedByTheServer)
+{
+    Send(other_, cedev::WindowInfo{window_}, 3);
+    auto info = Next<WindowInfoReply>(other_);
+    EXPECT_EQ(info.error, 0u);
+    EXPECT_EQ(info.threadId, 0x104u);
+    EXPECT_EQ(info.processId, getpid());
+    EXPECT_EQ(info.topLevel, 1u);
+    EXPECT_EQ(info.visible, 0u) << "not shown yet";
+    EXPECT_EQ(info.rect.left, 10);
+    EXPECT_EQ(info.rect.bottom, 90);
+    EXPECT_EQ(std::u16string(info.windowName), u"Alpha");
+    Send(other_, cedev::WindowInfo{window_ + 1}, 4);
+    EXPECT_EQ(Next<WindowInfoReply>(other_).error, 1400u);
+}
+
+struct FindRow {
+    const char* name;
+    const char16_t* className;
+    const char16_t* windowName;  // null: any name
+    bool found;
+};
+
+TEST_F(TwoClientsTest, FindWindowComparesTheClassWithoutCaseAndTheNameExactly)
+{
+    const FindRow rows[] = {
+        {"class only", u"PROBE", nullptr, true},
+        {"class and name", u"probe", u"Alpha", true},
+        {"any class, by name", u"", u"Alpha", true},
+        {"name differs in case", u"probe", u"alpha", false},
+        {"other name", u"probe", u"Beta", false},
+        {"empty name is a name", u"probe", u"", false},
+    };
+    uint32_t serial = 10;
+    for (const FindRow& row : rows) {
+        Send(other_, FindRequest(row.className, row.windowName), serial++);
+        EXPECT_EQ(Next<FindWindowReply>(other_).window, row.found ? window_ : 0u) << row.name;
+    }
+}
+
+TEST_F(TwoClientsTest, OnlyTheOwnerRenamesItsWindow)
+{
+    SetWindowText rename{};
+    rename.window = window_;
+    std::u16string(u"Beta").copy(rename.windowName, kWindowNameChars - 1);
+    Send(other_, rename, 3);
+    EXPECT_EQ(Next<SetWindowTextReply>(other_).error, 1400u) << "a foreign window";
+    Send(owner_, rename, 3);
+    EXPECT_EQ(Next<SetWindowTextReply>(owner_).error, 0u);
+    Send(other_, FindRequest(u"probe", u"Beta"), 4);
+    EXPECT_EQ(Next<FindWindowReply>(other_).window, window_);
+}
+
+struct PendingSendRow {
+    const char* name;
+    bool disconnect;     // the receiver goes away instead of answering
+    uint32_t delivered;  // what the receiver's answer says
+    uint32_t expected;   // what the sender learns
+};
+
+TEST_F(TwoClientsTest, APendingSendIsAnsweredWhenItsReceiverEndsOrCannotDeliver)
+{
+    const PendingSendRow rows[] = {
+        {"answered", false, 1, 1},
+        {"receiver's thread ended", false, 0, 0},
+        {"receiver disconnected", true, 0, 0},
+    };
+    uint32_t serial = 20;
+    for (const PendingSendRow& row : rows) {
+        Send(other_, cedev::SendMessage{window_, 0x402, 0, 5, 6}, serial++);
+        auto accepted = Next<SendMessageReply>(other_);
+        ASSERT_EQ(accepted.error, 0u) << row.name;
+        auto incoming = Next<IncomingSendEvent>(owner_);
+        EXPECT_EQ(incoming.sendId, accepted.sendId) << row.name;
+        if (row.disconnect) {
+            close(owner_);
+            owner_ = Connect();
+        } else {
+            Send(owner_, cedev::SendReply{incoming.sendId, 7, row.delivered, 0}, 0);
+        }
+        auto result = Next<SendResultEvent>(other_);
+        EXPECT_EQ(result.sendId, accepted.sendId) << row.name;
+        EXPECT_EQ(result.delivered, row.expected) << row.name;
+    }
+}
+
 TEST(CompositorTest, OverlappingWindowsComposeInZOrderOverTheShell)
 {
     WindowStack windows;
-    Compositor compositor(240, 320, TaskbarHeight(240, 320));
+    Compositor compositor(240, 320);
     auto make = [&](Rect r, uint16_t colour) -> ServerWindow& {
         ServerWindow& w = windows.Add(1, 0);
         w.rect = r;

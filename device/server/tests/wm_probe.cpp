@@ -1,7 +1,9 @@
 // A device program for the multi-process tests. Modes:
-//   window CLASS X Y W H COLOUR  a shown window filled with an RGB 565 colour;
-//                                prints "posted W L" for a posted WM_USER + 1
-//                                and ends; answers WM_USER + 2 with wParam * 2
+//   window CLASS X Y W H COLOUR  a shown window named "Probe CLASS", filled with
+//                                an RGB 565 colour; prints "posted W L" for a
+//                                posted WM_USER + 1 and ends; answers WM_USER + 2
+//                                with wParam * 2; for WM_USER + 3 prints "hung"
+//                                and never answers
 //   event NAME                   prints "new" or "exists" for a named event
 //                                and holds it until killed
 // Each prints "ready" once it is set up.
@@ -27,6 +29,12 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     if (message == WM_USER + 2)
         return static_cast<LRESULT>(wParam * 2);
+    if (message == WM_USER + 3) {
+        std::printf("hung\n");
+        std::fflush(stdout);
+        HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        WaitForSingleObject(never, INFINITE);
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -44,7 +52,8 @@ int RunWindow(char** argv)
     wc.lpfnWndProc = Procedure;
     wc.lpszClassName = className.c_str();
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, className.c_str(), u"", WS_POPUP | WS_VISIBLE, std::atoi(argv[3]),
+    const std::u16string title = u"Probe " + className;
+    HWND window = CreateWindowExW(0, className.c_str(), title.c_str(), WS_POPUP | WS_VISIBLE, std::atoi(argv[3]),
                                   std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), nullptr, nullptr,
                                   nullptr, nullptr);
     auto pixels = ce::GetWindowPixels(window);

@@ -21,6 +21,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_ENABLE 0x000A
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
@@ -29,8 +30,11 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_SETTINGCHANGE 0x001A
 // wParam of the WM_SETTINGCHANGE that follows a change of the screen (rotation).
 #define SETTINGCHANGE_RESET 0x3002
+#define WM_ACTIVATEAPP 0x001C
+#define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
+#define WM_NCACTIVATE 0x0086
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -47,6 +51,9 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WA_CLICKACTIVE 2
 
 #define MK_LBUTTON 0x0001
+
+// WM_SIZE wParam.
+#define SIZE_RESTORED 0
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000u
@@ -217,6 +224,19 @@ typedef struct tagCREATESTRUCTW {
     DWORD dwExStyle;
 } CREATESTRUCTW, *LPCREATESTRUCTW;
 
+// The placement that WM_WINDOWPOSCHANGING proposes (the procedure may change
+// it) and WM_WINDOWPOSCHANGED reports: position and size in screen pixels for
+// a top-level window, parent client pixels for a child.
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+} WINDOWPOS, *PWINDOWPOS, *LPWINDOWPOS;
+
 typedef struct tagPAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -252,6 +272,9 @@ CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
 CE_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 CE_API HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 CE_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
+CE_API BOOL SetWindowTextW(HWND window, LPCWSTR text);
+CE_API int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
+CE_API int GetWindowTextLengthW(HWND window);
 
 // Messages.
 CE_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

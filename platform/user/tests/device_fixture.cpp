@@ -12,12 +12,28 @@ thread_local const MSG* t_dispatching = nullptr;
 
 }  // namespace
 
+// Pointers differ from run to run: a placement is logged by its flags.
+LPARAM Logged(UINT message, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+        return 0;
+    if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
+        return static_cast<LPARAM>(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+    return lParam;
+}
+
 bool Followed(UINT message)
 {
     switch (message) {
     case WM_CREATE:
     case WM_DESTROY:
+    case WM_MOVE:
+    case WM_SIZE:
     case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_PAINT:
@@ -65,7 +81,7 @@ LRESULT CALLBACK MessageLog::Procedure(HWND window, UINT message, WPARAM wParam,
     if (Followed(message)) {
         const bool posted = t_dispatching && t_dispatching->hwnd == window && t_dispatching->message == message;
         std::lock_guard guard(self.lock_);
-        self.log_.push_back({window, message, posted, wParam, message == WM_CREATE ? 0 : lParam});
+        self.log_.push_back({window, message, posted, wParam, Logged(message, lParam)});
     }
     if (self.reaction) {
         if (auto result = self.reaction(window, message, wParam, lParam))
@@ -98,7 +114,7 @@ void MessageLog::Pump()
     }
 }
 
-HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle, bool visible)
+void RegisterLogWindowClass()
 {
     static const ATOM atom = [] {
         WNDCLASSW wc{};
@@ -107,6 +123,11 @@ HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle, bool vi
         return RegisterClassW(&wc);
     }();
     (void)atom;
+}
+
+HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle, bool visible)
+{
+    RegisterLogWindowClass();
     return CreateWindowExW(exStyle, MessageLog::kClass, u"", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, width,
                            height, nullptr, nullptr, nullptr, nullptr);
 }

@@ -35,7 +35,8 @@ public:
         options.device = directory_;
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
-        options.quiet = true;
+        // CEDEV_TEST_LOG=1 shows the server's log lines, such as why it dropped a client.
+        options.quiet = getenv("CEDEV_TEST_LOG") == nullptr;
         server_ = std::make_unique<cedev::DeviceServer>(options);
         thread_ = std::thread([this] { server_->Run(); });
     }
@@ -53,7 +54,8 @@ private:
     std::thread thread_;
 };
 
-// One row of a message log: what a window procedure saw.
+// One row of a message log: what a window procedure saw. For
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED, lParam holds the record's flags.
 struct LoggedMessage {
     HWND window;
     UINT message;
@@ -67,6 +69,7 @@ std::string Describe(const std::vector<LoggedMessage>& log);
 
 // Messages that tests follow; others pass unlogged.
 bool Followed(UINT message);
+LPARAM Logged(UINT message, LPARAM lParam);
 
 // A window class whose procedure logs followed messages and passes every
 // message to DefWindowProcW.
@@ -89,6 +92,8 @@ private:
     std::vector<LoggedMessage> log_;
 };
 
+// Registers the class of the logging windows once per process.
+void RegisterLogWindowClass();
 HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle = 0, bool visible = true);
 
 // Checks a log against the expected rows, printing both on a mismatch.

@@ -75,6 +75,10 @@ protected:
     std::vector<HWND> windows_;
 };
 
+// The flags ShowWindow places a window with.
+constexpr LPARAM kHide = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW | SWP_NOACTIVATE;
+constexpr LPARAM kShow = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW;
+
 TEST_F(WindowsTest, HidingTheActiveWindowDeactivatesItAfterItIsHidden)
 {
     HWND a = Make(0, 60, 100, 100);
@@ -86,14 +90,134 @@ TEST_F(WindowsTest, HidingTheActiveWindowDeactivatesItAfterItIsHidden)
     EXPECT_TRUE(SameMessages(
         {
             {b, WM_SHOWWINDOW, false, FALSE, 0},
+            {b, WM_WINDOWPOSCHANGING, false, 0, kHide},
+            {b, WM_WINDOWPOSCHANGED, false, 0, kHide},
+            {b, WM_NCACTIVATE, false, FALSE, 0},
             {b, WM_ACTIVATE, false, WA_INACTIVE, reinterpret_cast<LPARAM>(a)},
             {b, WM_KILLFOCUS, false, 0, 0},
+            {a, WM_NCACTIVATE, false, TRUE, 0},
             {a, WM_ACTIVATE, false, WA_ACTIVE, reinterpret_cast<LPARAM>(b)},
             {a, WM_SETFOCUS, false, 0, 0},
         },
         Settle()));
     EXPECT_EQ(GetForegroundWindow(), a);
     EXPECT_EQ(GetActiveWindow(), a);
+}
+
+// Activation leaves the thread: WM_ACTIVATEAPP comes between WM_ACTIVATE and
+// the loss of focus.
+TEST_F(WindowsTest, HidingTheThreadsLastShownWindowDeactivatesTheApplication)
+{
+    HWND a = Make(0, 60, 100, 100);
+    Settle();
+    ASSERT_EQ(GetForegroundWindow(), a);
+    ShowWindow(a, SW_HIDE);
+    EXPECT_TRUE(SameMessages(
+        {
+            {a, WM_SHOWWINDOW, false, FALSE, 0},
+            {a, WM_WINDOWPOSCHANGING, false, 0, kHide},
+            {a, WM_WINDOWPOSCHANGED, false, 0, kHide},
+            {a, WM_NCACTIVATE, false, FALSE, 0},
+            {a, WM_ACTIVATE, false, WA_INACTIVE, 0},
+            {a, WM_ACTIVATEAPP, false, FALSE, 0},
+            {a, WM_KILLFOCUS, false, 0, 0},
+        },
+        Settle()));
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+TEST_F(WindowsTest, ShowingAWindowActivatesItWithinItsPlacement)
+{
+    HWND a = CreateLogWindow(0, 60, 100, 100, 0, false);
+    windows_.push_back(a);
+    Settle();
+    ASSERT_EQ(GetForegroundWindow(), nullptr);
+    ShowWindow(a, SW_SHOW);
+    EXPECT_TRUE(SameMessages(
+        {
+            {a, WM_SHOWWINDOW, false, TRUE, 0},
+            {a, WM_WINDOWPOSCHANGING, false, 0, kShow},
+            {a, WM_ACTIVATEAPP, false, TRUE, 0},
+            {a, WM_NCACTIVATE, false, TRUE, 0},
+            {a, WM_ACTIVATE, false, WA_ACTIVE, 0},
+            {a, WM_SETFOCUS, false, 0, 0},
+            {a, WM_WINDOWPOSCHANGED, false, 0, kShow},
+        },
+        Settle()));
+    HWND b = CreateLogWindow(50, 60, 100, 100, 0, false);
+    windows_.push_back(b);
+    Settle();
+    ShowWindow(b, SW_SHOW);
+    EXPECT_TRUE(SameMessages(
+        {
+            {b, WM_SHOWWINDOW, false, TRUE, 0},
+            {b, WM_WINDOWPOSCHANGING, false, 0, kShow},
+            {a, WM_NCACTIVATE, false, FALSE, 0},
+            {a, WM_ACTIVATE, false, WA_INACTIVE, reinterpret_cast<LPARAM>(b)},
+            {a, WM_KILLFOCUS, false, 0, 0},
+            {b, WM_NCACTIVATE, false, TRUE, 0},
+            {b, WM_ACTIVATE, false, WA_ACTIVE, reinterpret_cast<LPARAM>(a)},
+            {b, WM_SETFOCUS, false, 0, 0},
+            {b, WM_WINDOWPOSCHANGED, false, 0, kShow},
+        },
+        Settle()))
+        << "no WM_ACTIVATEAPP between two windows of one thread";
+}
+
+struct PlacementRow {
+    const char* name;
+    int x, y, width, height;
+    LPARAM flags;  // of both WM_WINDOWPOS messages
+    bool moved, resized;
+};
+
+TEST_F(WindowsTest, APlacementIsAnnouncedAndItsChangesReported)
+{
+    constexpr LPARAM kMove = SWP_NOZORDER | SWP_NOACTIVATE;
+    const PlacementRow rows[] = {
+        {"moved", 10, 70, 100, 100, kMove | SWP_NOSIZE, true, false},
+        {"resized", 0, 60, 50, 40, kMove | SWP_NOMOVE, false, true},
+        {"moved and resized", 5, 65, 60, 30, kMove, true, true},
+        {"unchanged", 0, 60, 100, 100, kMove | SWP_NOMOVE | SWP_NOSIZE, false, false},
+    };
+    for (const PlacementRow& row : rows) {
+        HWND a = CreateLogWindow(0, 60, 100, 100);
+        Settle();
+        MoveWindow(a, row.x, row.y, row.width, row.height, TRUE);
+        std::vector<LoggedMessage> expected = {{a, WM_WINDOWPOSCHANGING, false, 0, row.flags},
+                                               {a, WM_WINDOWPOSCHANGED, false, 0, row.flags}};
+        if (row.moved)
+            expected.push_back({a, WM_MOVE, false, 0, MAKELPARAM(row.x, row.y)});
+        if (row.resized)
+            expected.push_back({a, WM_SIZE, false, SIZE_RESTORED, MAKELPARAM(row.width, row.height)});
+        EXPECT_TRUE(SameMessages(expected, Settle())) << row.name;
+        RECT r;
+        GetWindowRect(a, &r);
+        EXPECT_EQ(r.left, row.x) << row.name;
+        EXPECT_EQ(r.bottom, row.y + row.height) << row.name;
+        DestroyWindow(a);
+        Settle();
+    }
+}
+
+TEST_F(WindowsTest, WindowTextIsKeptAndFoundByName)
+{
+    RegisterLogWindowClass();
+    HWND a = CreateWindowExW(0, MessageLog::kClass, u"First title", WS_POPUP, 0, 60, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    windows_.push_back(a);
+    WCHAR text[64];
+    EXPECT_EQ(GetWindowTextW(a, text, 64), 11);
+    EXPECT_EQ(std::u16string(text), u"First title");
+    EXPECT_EQ(GetWindowTextW(a, text, 6), 5) << "cut to the buffer, with its terminator";
+    EXPECT_EQ(std::u16string(text), u"First");
+    EXPECT_EQ(FindWindowW(MessageLog::kClass, u"First title"), a);
+    EXPECT_EQ(FindWindowW(nullptr, u"First title"), a);
+    ASSERT_TRUE(SetWindowTextW(a, u"Second"));
+    EXPECT_EQ(GetWindowTextLengthW(a), 6);
+    EXPECT_EQ(FindWindowW(MessageLog::kClass, u"First title"), nullptr);
+    EXPECT_EQ(FindWindowW(MessageLog::kClass, u"Second"), a);
 }
 
 TEST_F(WindowsTest, TappingTheDesktopDeactivatesTheActiveWindow)
@@ -114,7 +238,9 @@ TEST_F(WindowsTest, TappingAnotherWindowClickActivatesIt)
     Tap(10, 70);
     EXPECT_TRUE(SameMessages(
         {
+            {b, WM_NCACTIVATE, false, FALSE, 0},
             {b, WM_ACTIVATE, false, WA_INACTIVE, reinterpret_cast<LPARAM>(a)},
+            {a, WM_NCACTIVATE, false, TRUE, 0},
             {a, WM_ACTIVATE, false, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(b)},
             {a, WM_LBUTTONDOWN, true, MK_LBUTTON, MAKELPARAM(10, 10)},
             {a, WM_LBUTTONUP, true, 0, MAKELPARAM(10, 10)},
@@ -159,6 +285,36 @@ TEST_F(WindowsTest, ThePenStaysWithItsWindowUntilLifted)
         },
         log));
     (void)b;
+}
+
+// A move replaces a move that waits unretrieved at the end of the input;
+// one that was retrieved, or that a button message follows, stays.
+TEST_F(WindowsTest, PenMovesCoalesceWhileUnretrieved)
+{
+    HWND a = Make(0, 60, 100, 100);
+    Settle();
+    for (int x : {10, 20, 30, 40})
+        CeInjectPen(x, 70, TRUE);
+    EXPECT_TRUE(SameMessages(
+        {
+            {a, WM_LBUTTONDOWN, true, MK_LBUTTON, MAKELPARAM(10, 10)},
+            {a, WM_MOUSEMOVE, true, MK_LBUTTON, MAKELPARAM(40, 10)},
+        },
+        Settle()));
+    CeInjectPen(50, 70, TRUE);
+    CeInjectPen(50, 70, FALSE);
+    CeInjectPen(60, 70, TRUE);
+    CeInjectPen(70, 70, TRUE);
+    CeInjectPen(70, 70, FALSE);
+    EXPECT_TRUE(SameMessages(
+        {
+            {a, WM_MOUSEMOVE, true, MK_LBUTTON, MAKELPARAM(50, 10)},
+            {a, WM_LBUTTONUP, true, 0, MAKELPARAM(50, 10)},
+            {a, WM_LBUTTONDOWN, true, MK_LBUTTON, MAKELPARAM(60, 10)},
+            {a, WM_MOUSEMOVE, true, MK_LBUTTON, MAKELPARAM(70, 10)},
+            {a, WM_LBUTTONUP, true, 0, MAKELPARAM(70, 10)},
+        },
+        Settle()));
 }
 
 struct ZRow {
