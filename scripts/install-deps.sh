@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core libpng-dev
-  libsdl2-dev xvfb
+  libsdl2-dev xvfb libxtst-dev
   gcc-multilib g++-multilib
 )
 

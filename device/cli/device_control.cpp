@@ -1,7 +1,7 @@
 // Starting, stopping and preparing a device; attaching its viewer.
 #include "cli/commands.h"
-#include "cli/device_socket.h"
 #include "cli/installer.h"
+#include "socket/device_socket.h"
 
 #include <fcntl.h>
 #include <poll.h>

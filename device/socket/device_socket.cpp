@@ -1,0 +1,155 @@
+#include "socket/device_socket.h"
+
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace cedev {
+
+DeviceSocket::~DeviceSocket()
+{
+    CloseReceived();
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool DeviceSocket::Connect(const std::filesystem::path& device)
+{
+    const std::string path = (device / kSocketName).string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    path.copy(address.sun_path, path.size());
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    return fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+}
+
+std::optional<HelloReply> DeviceSocket::Greet(const std::u16string& imageName)
+{
+    Hello hello{};
+    hello.version = kProtocolVersion;
+    hello.pid = static_cast<int32_t>(getpid());
+    imageName.copy(hello.imageName, kImageNameChars - 1);
+    // A server of another version answers with a shorter or longer reply;
+    // Read pads the body, so `accepted` and `serverVersion` still read.
+    return Call<HelloReply>(hello);
+}
+
+bool DeviceSocket::Write(MessageId id, const void* body, size_t size)
+{
+    MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id, 0, ++serial_};
+    const auto* headerBytes = reinterpret_cast<const char*>(&header);
+    std::vector<char> record(headerBytes, headerBytes + sizeof(header));
+    record.insert(record.end(), static_cast<const char*>(body), static_cast<const char*>(body) + size);
+    size_t sent = 0;
+    while (sent < record.size()) {
+        ssize_t n = send(fd_, record.data() + sent, record.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool DeviceSocket::ReadExactly(void* data, size_t size)
+{
+    auto* bytes = static_cast<char*>(data);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+    while (size > 0) {
+        iovec part{bytes, size};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+        ssize_t n = recvmsg(fd_, &message, MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+                continue;
+            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int fd;
+                std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof(fd));
+                received_.push_back(fd);
+            }
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void DeviceSocket::CloseReceived()
+{
+    for (int fd : received_)
+        close(fd);
+    received_.clear();
+}
+
+int DeviceSocket::TakeDescriptor()
+{
+    if (received_.empty())
+        return -1;
+    const int fd = received_.front();
+    received_.erase(received_.begin());
+    return fd;
+}
+
+bool DeviceSocket::Read(Record& record)
+{
+    CloseReceived();
+    MessageHeader& header = record.header;
+    if (!ReadExactly(&header, sizeof(header)) || header.size < sizeof(header) || header.size > kMaxRecordSize)
+        return false;
+    record.body.resize(header.size - sizeof(header));
+    if (!ReadExactly(record.body.data(), record.body.size()))
+        return false;
+    record.body.resize(std::max<size_t>(record.body.size(), BodySize(header.id)));
+    return true;
+}
+
+bool DeviceSocket::ReadReply(MessageId id, Record& record)
+{
+    while (Read(record)) {
+        if (record.header.id == id && record.header.serial == serial_)
+            return true;
+    }
+    return false;
+}
+
+void DeviceSocket::WaitClosed()
+{
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = recv(fd_, buffer, sizeof(buffer), 0);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return;
+    }
+}
+
+void DeviceSocket::ShutDown()
+{
+    shutdown(fd_, SHUT_RDWR);
+}
+
+int DeviceSocket::ServerPid() const
+{
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return 0;
+    return credentials.pid;
+}
+
+}  // namespace cedev
