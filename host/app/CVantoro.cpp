@@ -1,0 +1,200 @@
+#include "Vantoro.h"
+
+#include "ContentWindow.h"
+#include "HostMessages.h"
+#include "RegistryLayout.h"
+#include "TabsWindow.h"
+
+#include <ce/crt.h>
+#include <ce/errors.h>
+#include <ce/kernel.h>
+#include <ce/registry.h>
+
+#include <algorithm>
+
+namespace vantoro {
+
+CVantoro* g_host = nullptr;
+
+namespace {
+
+// The coordination events of the panel and the build worker.
+constexpr const WCHAR* kPanelIdleEventName = u"CVantoro";
+constexpr const WCHAR* kBuildCancelEventName = u"CVantoroBuildNodeCan";
+constexpr const WCHAR* kBuildReadyEventName = u"CVantoroBuildNodeReady";
+
+// Both windows are popups, created hidden.
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CLIPSIBLINGS;
+constexpr DWORD kContentExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+constexpr DWORD kTabsExStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+// The tab strip's place until UM_TABS_LAYOUT gives it its real one: 20 x 60
+// pixels, centred 30 pixels above the middle of the taskbar's height.
+constexpr int kTabsInitialWidth = 20;
+constexpr int kTabsInitialHeight = 60;
+constexpr int kTabsInitialRise = 30;
+
+// Path buffers are the platform's 260 characters.
+constexpr size_t kPathCapacity = MAX_PATH;
+
+}  // namespace
+
+CVantoro* HostOfWindow(HWND window)
+{
+    return reinterpret_cast<CVantoro*>(GetWindowLongPtrW(window, GWL_USERDATA));
+}
+
+void HostDeleter::operator()(CVantoro* host) const
+{
+    host->DestroyHost();
+    delete host;
+}
+
+CVantoro::CVantoro()
+{
+    StartGdiplus();
+    g_host = this;
+    instance = GetModuleHandleW(nullptr);
+    LoadPlugins();
+    RegisterWindowClasses();
+    CreateWindows();
+    CreateSurfaces();
+}
+
+void CVantoro::RegisterWindowClasses()
+{
+    contentClass.lpfnWndProc = ContentWindowProc;
+    contentClass.hInstance = instance;
+    contentClass.lpszClassName = kContentWindowClass;
+    tabsClass.lpfnWndProc = TabsWindowProc;
+    tabsClass.hInstance = instance;
+    tabsClass.lpszClassName = kTabsWindowClass;
+    // After a reload the classes are still registered from the first host
+    // object; registering them again fails and changes nothing.
+    RegisterClassW(&contentClass);
+    RegisterClassW(&tabsClass);
+}
+
+void CVantoro::CreateWindows()
+{
+    const INT desktopTop = sipInfo.rcVisibleDesktop.top;
+    contentWindow = CreateWindowExW(kContentExStyle, kContentWindowClass, u"", kWindowStyle, 0, desktopTop,
+                                    metrics.screenWidth, metrics.usableHeight, nullptr, nullptr, instance, this);
+    tabsWindow = CreateWindowExW(kTabsExStyle, kTabsWindowClass, u"", kWindowStyle, 0,
+                                 desktopTop / 2 - kTabsInitialRise, kTabsInitialWidth, kTabsInitialHeight, nullptr,
+                                 nullptr, instance, nullptr);
+    // The procedures find the host here; during their creation messages the
+    // user data is still 0.
+    SetWindowLongPtrW(contentWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(tabsWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void CVantoro::StartHost()
+{
+    panelIdleEvent = CreateEventW(nullptr, FALSE, TRUE, kPanelIdleEventName);
+    buildCancelEvent = CreateEventW(nullptr, FALSE, FALSE, kBuildCancelEventName);
+    buildReadyEvent = CreateEventW(nullptr, FALSE, FALSE, kBuildReadyEventName);
+    SendMessageW(tabsWindow, UM_TABS_LAYOUT, 0, 0);
+    if (!settings.autoClose)
+        ShowWindow(tabsWindow, SW_SHOW);
+    workerThread = CreateThread(nullptr, 0, BuildWorkerThread, this, 0, nullptr);
+    SetThreadPriority(workerThread, THREAD_PRIORITY_BELOW_NORMAL);
+}
+
+void CVantoro::DestroyHost()
+{
+    CancelBuild();
+    if (workerThread) {
+        TerminateThread(workerThread, 0);
+        // The worker waits for a request now, and its wait fails at once. It
+        // still reads this object until it has returned, so wait for that
+        // before anything it could touch is released. It sends nothing on
+        // the way out, so a plain wait cannot block a delivery.
+        WaitForSingleObject(workerThread, INFINITE);
+        CloseHandle(workerThread);
+        workerThread = nullptr;
+    }
+    ReleaseSurfaces();
+    DestroyPlugins();
+    for (HANDLE* event : {&panelIdleEvent, &buildCancelEvent, &buildReadyEvent}) {
+        if (*event)
+            CloseHandle(*event);
+        *event = nullptr;
+    }
+    DestroyWindow(contentWindow);
+    DestroyWindow(tabsWindow);
+    contentWindow = tabsWindow = nullptr;
+    ShutdownGdiplus();
+    plugins.clear();
+    plugins.shrink_to_fit();
+    pluginItems.clear();
+    pluginItems.shrink_to_fit();
+}
+
+void CVantoro::HidePanel()
+{
+    if (IsWindowVisible(contentWindow)) {
+        SendMessageW(contentWindow, UM_CONTENT_RESET, 0, 0);
+        ShowWindow(contentWindow, SW_HIDE);
+        SendMessageW(tabsWindow, UM_TABS_CLEAR, 0, 0);
+    }
+    if (settings.autoClose)
+        ShowWindow(tabsWindow, SW_HIDE);
+    currentPage = -1;
+}
+
+bool CVantoro::IsCurrent(const CVantoroPlugin* plugin) const
+{
+    // A null plugin is never current, even while no page has been opened.
+    return plugin && plugin == currentPlugin;
+}
+
+void CVantoro::OpenPluginDataKey(CVantoroPlugin* plugin, HKEY* key)
+{
+    *key = nullptr;
+    auto found = std::find(plugins.begin(), plugins.end(), plugin);
+    if (found == plugins.end())
+        return;
+    // The item number kept from loading, not the position: when an earlier
+    // item failed to load, the position names another item's key.
+    const INT itemNumber = pluginItems[static_cast<size_t>(found - plugins.begin())];
+    WCHAR path[kPathCapacity] = {};
+    if (!FormatItemDataKeyPath(itemNumber, path, kPathCapacity))
+        return;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key) != ERROR_SUCCESS)
+        *key = nullptr;
+    Sleep(0);
+}
+
+void CVantoro::BuildNodesDone(CVantoroPlugin* plugin, CVantoroNode* first, INT count)
+{
+    if (IsCurrent(plugin))
+        SendMessageW(contentWindow, UM_CONTENT_NODES, reinterpret_cast<WPARAM>(first), count);
+}
+
+void CVantoro::RequestBuildNodes(CVantoroPlugin* plugin)
+{
+    if (IsCurrent(plugin))
+        RequestBuild();
+}
+
+void CVantoro::ClosePanel(CVantoroPlugin* plugin)
+{
+    if (IsCurrent(plugin))
+        HidePanel();
+}
+
+void CVantoro::CopyBackground(CVantoroPlugin* plugin, HDC dc, const INT area[4])
+{
+    if (IsCurrent(plugin))
+        CopyBackgroundToDC(dc, area);
+}
+
+void CVantoro::Activate(LPARAM)
+{
+    if (IsWindowVisible(contentWindow))
+        HidePanel();
+    else
+        SendMessageW(tabsWindow, UM_TABS_OPEN, 0, 0);
+}
+
+}  // namespace vantoro

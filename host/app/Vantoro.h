@@ -1,0 +1,133 @@
+// The host object: everything one run of the host holds (settings, layout,
+// plugin instances, both windows, the drawing objects, the build worker and
+// its events), and the services it offers to plugins.
+#pragma once
+
+#include "ContentPage.h"
+#include "HostSettings.h"
+#include "LayoutMetrics.h"
+
+#include <VantoroPlugin.h>
+
+#include <ce/ddraw.h>
+#include <ce/shell.h>
+#include <ce/types.h>
+#include <ce/user.h>
+
+#include <memory>
+#include <vector>
+
+class RegistryKey;
+
+namespace vantoro {
+
+// Plugins see only the table of the six services, which the SDK's class
+// fixes; this class adds no virtual function of its own, so the table keeps
+// the contract's slot order. Its members are the host's shared state: the
+// window procedures and the build worker read them directly.
+class CVantoro final : public ::CVantoro {
+public:
+    // Loads settings and plugins from the registry and creates both windows
+    // hidden. No events exist and no worker runs until StartHost.
+    CVantoro();
+    ~CVantoro() = default;
+    CVantoro(const CVantoro&) = delete;
+    CVantoro& operator=(const CVantoro&) = delete;
+
+    void StartHost();
+    // Undoes construction and StartHost; the caller then frees the object.
+    void DestroyHost();
+
+    // The services, in slot order.
+    void OpenPluginDataKey(CVantoroPlugin* plugin, HKEY* key) override;
+    void BuildNodesDone(CVantoroPlugin* plugin, CVantoroNode* first, INT count) override;
+    void RequestBuildNodes(CVantoroPlugin* plugin) override;
+    void ClosePanel(CVantoroPlugin* plugin) override;
+    void CopyBackground(CVantoroPlugin* plugin, HDC dc, const INT area[4]) override;
+    void Activate(LPARAM unused) override;
+
+    // Closes the panel at once, without animation.
+    void HidePanel();
+
+    // The build worker's side of the user-interface thread.
+    void RequestBuild();
+    void CancelBuild();
+    // Makes page index current and publishes its build; an index without a
+    // plugin changes nothing.
+    void SwitchToPage(INT index);
+
+    // Plugin loading.
+    void LoadPlugins();
+    void DestroyPlugins();
+
+    // The settings as read from the registry.
+    HostSettings settings;
+    // Index in plugins of the page shown; -1 while the panel is closed.
+    INT currentPage = -1;
+    HWND contentWindow = nullptr;
+    HWND tabsWindow = nullptr;
+    HANDLE workerThread = nullptr;
+    // Whose page the build requests build; written only while no request is
+    // live for the worker.
+    CVantoroPlugin* currentPlugin = nullptr;
+    HANDLE buildCancelEvent = nullptr;  // "CVantoroBuildNodeCan": the worker let go of its request
+    HANDLE buildReadyEvent = nullptr;   // "CVantoroBuildNodeReady": a request is published
+    // The latest build request; null when there is none.
+    BuildNodeCancel* buildCancel = nullptr;
+    WNDCLASSW contentClass{};
+    WNDCLASSW tabsClass{};
+    HINSTANCE instance = nullptr;
+    HANDLE panelIdleEvent = nullptr;  // "CVantoro": the panel is idle
+    // The plugin instances in item order; the host owns the records.
+    std::vector<CVantoroPlugin*> plugins;
+    // The registry item number each instance was loaded from, by position in
+    // plugins: an item that failed to load leaves no gap here, so positions
+    // and item numbers can differ.
+    std::vector<INT> pluginItems;
+    LayoutMetrics metrics;
+    SIPINFO sipInfo{};
+    LPDIRECTDRAW directDraw = nullptr;
+    LPDIRECTDRAWSURFACE primarySurface = nullptr;
+    LPDIRECTDRAWSURFACE backBuffer = nullptr;
+    LPDIRECTDRAWSURFACE panelSurface = nullptr;
+    LPDIRECTDRAWSURFACE screenSnapshot = nullptr;
+    LPDIRECTDRAWCLIPPER clipper = nullptr;
+    // The content window's page state; cleared with each new host object.
+    ContentPage page;
+
+private:
+    static DWORD WINAPI BuildWorkerThread(LPVOID host);
+    DWORD BuildWorker();
+    // Cancels the live request, if any, and frees it once the worker has let
+    // go of it.
+    void ReleaseBuildRequest();
+    void PublishBuildRequest();
+    bool IsCurrent(const CVantoroPlugin* plugin) const;
+
+    void LoadPluginItem(INT itemNumber, const RegistryKey& itemKey);
+    void RegisterWindowClasses();
+    void CreateWindows();
+
+    // The drawing objects and GDI+, which the rendering and GDI+ binding
+    // areas provide.
+    void StartGdiplus();
+    void ShutdownGdiplus();
+    void CreateSurfaces();
+    void ReleaseSurfaces();
+    void CopyBackgroundToDC(HDC dc, const INT area[4]);
+};
+
+// The live host object; each construction points it at the new one.
+extern CVantoro* g_host;
+
+// The host object of one of its windows; null during the window's creation
+// messages, before the host has stored itself there.
+CVantoro* HostOfWindow(HWND window);
+
+// Frees a host object the way the entry point does: DestroyHost, then delete.
+struct HostDeleter {
+    void operator()(CVantoro* host) const;
+};
+using HostPtr = std::unique_ptr<CVantoro, HostDeleter>;
+
+}  // namespace vantoro

@@ -1,0 +1,84 @@
+#include "HostEntry.h"
+
+#include "HostMessages.h"
+#include "Vantoro.h"
+
+#include <ce/errors.h>
+#include <ce/kernel.h>
+#include <ce/user.h>
+
+#include <new>
+
+namespace {
+
+using vantoro::CVantoro;
+using vantoro::HostPtr;
+
+// A second start asks the running copy to open or close its panel. It never
+// waits for an answer: a copy that is still starting has no strip yet and
+// simply gets nothing.
+void HandOverToRunningCopy()
+{
+    if (HWND tabs = FindWindowW(kTabsWindowClass, nullptr))
+        PostMessageW(tabs, UM_ACTIVATE, 0, 0);
+}
+
+// Null when the object cannot be allocated.
+HostPtr NewStartedHost()
+{
+    HostPtr host(new (std::nothrow) CVantoro);
+    if (host)
+        host->StartHost();
+    return host;
+}
+
+// Runs until WM_QUIT. UM_ACTIVATE and UM_RELOAD are acted on here, whatever
+// window they were posted to, and never dispatched. A reload is atomic with
+// respect to the queue: no message is taken between the old object's
+// teardown and the new one's start.
+int RunMessageLoop(HostPtr& host)
+{
+    MSG msg;
+    // GetMessageW answers -1 when the thread can no longer wait (it is being
+    // terminated); that ends the loop as WM_QUIT does instead of spinning.
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == UM_ACTIVATE) {
+            host->Activate(msg.lParam);
+            Sleep(0);
+        } else if (msg.message == UM_RELOAD) {
+            host.reset();
+            host = NewStartedHost();
+            // Without a host object the program has no window through which
+            // it could be reloaded or stopped, so it ends rather than stay
+            // behind holding the single-instance event.
+            if (!host)
+                return kExitNoHostObject;
+        } else {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return kExitLoopEnded;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+{
+    HANDLE instanceEvent = CreateEventW(nullptr, FALSE, TRUE, kInstanceEventName);
+    if (!instanceEvent)
+        return kExitNoInstanceEvent;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(instanceEvent);
+        HandOverToRunningCopy();
+        return kExitAlreadyRunning;
+    }
+    HANDLE exitEvent = CreateEventW(nullptr, TRUE, FALSE, kExitEventName);
+    HostPtr host = NewStartedHost();
+    const int result = host ? RunMessageLoop(host) : kExitNoHostObject;
+    if (exitEvent)
+        CloseHandle(exitEvent);
+    CloseHandle(instanceEvent);
+    host.reset();
+    return result;
+}

@@ -1,0 +1,194 @@
+// The real vantoro.exe on a real device server: one copy runs, a second start
+// hands over to it and ends with -2.
+#include "HostEntry.h"
+#include "HostMessages.h"
+#include "RegistryLayout.h"
+#include "testplugin_install.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgramDevicePath = "\\program files\\kelvastra\\vantoro\\vantoro.exe";
+
+// A child process; its output goes to a pipe the test may read.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args)
+    {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            setenv(CEDEV_PROGRAM_ENV, kProgramDevicePath, 1);
+            std::vector<char*> argv;
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = fdopen(out[0], "r");
+    }
+    ~Child()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        fclose(output_);
+    }
+    std::string Line()
+    {
+        char line[256] = {};
+        if (!fgets(line, sizeof(line), output_))
+            return "<end>";
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+    // The exit code as the program returned it (Linux keeps 8 bits of it).
+    int Wait()
+    {
+        if (pid_ > 0)
+            Reap(0);
+        return exitCode_;
+    }
+    bool Running()
+    {
+        if (pid_ > 0)
+            Reap(WNOHANG);
+        return pid_ > 0;
+    }
+
+private:
+    void Reap(int options)
+    {
+        int status = 0;
+        if (waitpid(pid_, &status, options) != pid_)
+            return;
+        pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : kNoExitCode;
+    }
+    static constexpr int kNoExitCode = 1000;  // killed by a signal
+    pid_t pid_ = -1;
+    int exitCode_ = kNoExitCode;
+    FILE* output_ = nullptr;
+};
+
+class RealDevice : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vantoro-mp-XXXXXX";
+        directory = mkdtemp(pattern);
+        setenv(CEDEV_DEVICE_ENV, directory.c_str(), 1);
+        server = std::make_unique<Child>(
+            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"});
+        ASSERT_EQ(server->Line(), "ready");
+    }
+    void TearDown() override
+    {
+        server.reset();
+        std::filesystem::remove_all(directory);
+    }
+    static inline std::string directory;
+    std::unique_ptr<Child> server;
+};
+
+[[maybe_unused]] auto* const g_device = ::testing::AddGlobalTestEnvironment(new RealDevice);
+
+std::unique_ptr<Child> StartHostProgram()
+{
+    return std::make_unique<Child>(std::vector<std::string>{VANTORO_EXE_PATH});
+}
+
+// Writes one plugin item with the test plugin, so that the strip has a band.
+void InstallOneItem()
+{
+    InstallTestPlugin(std::filesystem::path(RealDevice::directory) / "fs");
+    const std::u16string item = std::u16string(kSettingsKeyPath) + u"\\" + kItemsKeyName + u"\\0";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (item + u"\\" + kItemDataKeyName).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, item.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const std::u16string assembly = kTestPluginModuleName;
+    RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(assembly.c_str()),
+                   static_cast<DWORD>((assembly.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
+// The running copy's tab strip, once it exists.
+HWND WaitForStrip()
+{
+    HWND strip = nullptr;
+    while (!(strip = FindWindowW(kTabsWindowClass, nullptr)))
+        std::this_thread::yield();
+    return strip;
+}
+
+// Whether the strip has a band selected: UM_TABS_CANSTEP with step 0 asks
+// whether the selection itself is a valid band.
+bool HasSelection(HWND strip)
+{
+    return SendMessageW(strip, UM_TABS_CANSTEP, 0, 0) != 0;
+}
+
+TEST(HostMultiProcessTest, ASecondStartEndsWithMinusTwoAndTheFirstTogglesItsPanel)
+{
+    InstallOneItem();
+    auto first = StartHostProgram();
+    HWND strip = WaitForStrip();
+    EXPECT_FALSE(HasSelection(strip)) << "no page is open after the start";
+    auto second = StartHostProgram();
+    EXPECT_EQ(second->Wait(), kExitAlreadyRunning);
+    // UM_ACTIVATE opens the panel on the first page: the strip selects band 0.
+    while (!HasSelection(strip))
+        std::this_thread::yield();
+    EXPECT_TRUE(first->Running());
+    EXPECT_EQ(FindWindowW(kTabsWindowClass, nullptr), strip) << "still one host";
+}
+
+// Two starts at once, before either has a strip: exactly one runs.
+TEST(HostMultiProcessTest, TwoQuickStartsLeaveOneRunningCopy)
+{
+    auto a = StartHostProgram();
+    auto b = StartHostProgram();
+    WaitForStrip();
+    // One of them has ended with -2, the other runs on.
+    std::unique_ptr<Child>* ended = nullptr;
+    while (!ended) {
+        if (!a->Running())
+            ended = &a;
+        else if (!b->Running())
+            ended = &b;
+        else
+            std::this_thread::yield();
+    }
+    EXPECT_EQ((*ended)->Wait(), kExitAlreadyRunning);
+    std::unique_ptr<Child>& survivor = ended == &a ? b : a;
+    EXPECT_TRUE(survivor->Running());
+    EXPECT_NE(FindWindowW(kTabsWindowClass, nullptr), nullptr);
+}
+
+}  // namespace

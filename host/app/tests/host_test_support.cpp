@@ -1,0 +1,193 @@
+#include "host_test_support.h"
+
+#include "HostMessages.h"
+#include "RegistryLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+namespace vantoro::test {
+
+namespace {
+
+const std::u16string kSettings = kSettingsKeyPath;
+const std::u16string kItems = kSettings + u"\\" + kItemsKeyName;
+
+HKEY CreateKey(const std::u16string& path)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    return key;
+}
+
+void SetDword(HKEY key, const char16_t* name, DWORD value)
+{
+    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)),
+              ERROR_SUCCESS);
+}
+
+// The behaviour a fake plugin record points to sits in its private bytes.
+struct FakeLink {
+    FakePlugins* owner;
+    FakeBehaviour* behaviour;
+};
+
+FakeLink LinkOf(const CVantoroPlugin* plugin)
+{
+    FakeLink link;
+    std::memcpy(&link, plugin->PluginPrivate, sizeof(link));
+    return link;
+}
+
+}  // namespace
+
+void ClearSettings()
+{
+    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKeyPath);
+}
+
+void WriteSetting(const char16_t* name, DWORD value)
+{
+    HKEY key = CreateKey(kSettings);
+    SetDword(key, name, value);
+    RegCloseKey(key);
+}
+
+void WriteItem(const ItemSpec& item)
+{
+    HKEY key = CreateKey(kItems + u"\\" + item.key);
+    if (!item.assembly.empty()) {
+        EXPECT_EQ(RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(item.assembly.c_str()),
+                                 static_cast<DWORD>((item.assembly.size() + 1) * sizeof(char16_t))),
+                  ERROR_SUCCESS);
+    }
+    SetDword(key, kItemPluginIdValue, item.pluginId);
+    SetDword(key, kItemColorValue, item.color);
+    RegCloseKey(key);
+    if (item.data)
+        RegCloseKey(CreateKey(kItems + u"\\" + item.key + u"\\" + kItemDataKeyName));
+}
+
+void PumpPending()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void PumpUntil(const std::function<bool()>& done)
+{
+    // The condition may change on another thread without a message, so
+    // the loop yields instead of blocking in a wait.
+    while (!done()) {
+        PumpPending();
+        std::this_thread::yield();
+    }
+}
+
+FakePlugins::~FakePlugins() = default;
+
+CVantoroPlugin* FakePlugins::Add(CVantoro& host, bool withBuild)
+{
+    auto* plugin = new CVantoroPlugin{};
+    behaviours_.push_back(std::make_unique<FakeBehaviour>());
+    const FakeLink link{this, behaviours_.back().get()};
+    std::memcpy(plugin->PluginPrivate, &link, sizeof(link));
+    if (withBuild)
+        plugin->BuildNodes = BuildNodes;
+    plugin->ReleaseNodes = ReleaseNodes;
+    host.pluginItems.push_back(static_cast<INT>(host.plugins.size()));
+    host.plugins.push_back(plugin);
+    return plugin;
+}
+
+FakeBehaviour& FakePlugins::Behaviour(const CVantoroPlugin* plugin)
+{
+    return *LinkOf(plugin).behaviour;
+}
+
+CVantoroNode* FakePlugins::MakeList(BuildNodeCancel* request, int count)
+{
+    if (count <= 0)
+        return nullptr;
+    auto nodes = std::make_unique<FakeNode[]>(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        nodes[i].Index = i;
+        nodes[i].Next = i + 1 < count ? &nodes[i + 1] : nullptr;
+        nodes[i].Prev = i > 0 ? &nodes[i - 1] : nullptr;
+        nodes[i].request = request;
+    }
+    CVantoroNode* first = &nodes[0];
+    std::lock_guard guard(listsLock_);
+    lists_.push_back(std::move(nodes));
+    return first;
+}
+
+CVantoroNode* WINAPI FakePlugins::BuildNodes(CVantoroPlugin* plugin, BuildNodeCancel* cancel, INT* count, INT*, INT*,
+                                            INT, INT)
+{
+    const FakeLink link = LinkOf(plugin);
+    FakeBehaviour& behaviour = *link.behaviour;
+    ++link.owner->buildCalls;
+    ++link.owner->buildsStarted;
+    auto stop = [&] { return !behaviour.ignoreCancel && IsBuildNodeCancelled(cancel); };
+    for (int step = behaviour.steps; step > 0 && !stop(); --step)
+        std::this_thread::yield();
+    while (behaviour.hold && !stop())
+        std::this_thread::yield();
+    const int nodes = behaviour.nodes;
+    *count = nodes;
+    if (stop() || behaviour.nullBuild)
+        return nullptr;
+    return link.owner->MakeList(cancel, nodes);
+}
+
+void WINAPI FakePlugins::ReleaseNodes(CVantoroPlugin* plugin, CVantoroNode*, INT)
+{
+    ++LinkOf(plugin).owner->releaseCalls;
+}
+
+DeliveryLog::DeliveryLog(CVantoro& host) : host_(host)
+{
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(host.contentWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)));
+    Active() = this;
+}
+
+DeliveryLog::~DeliveryLog()
+{
+    SetWindowLongPtrW(host_.contentWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    Active() = nullptr;
+}
+
+DeliveryLog*& DeliveryLog::Active()
+{
+    static DeliveryLog* log = nullptr;
+    return log;
+}
+
+LRESULT CALLBACK DeliveryLog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DeliveryLog& self = *Active();
+    const LRESULT result = CallWindowProcW(self.original_, window, message, wParam, lParam);
+    auto* node = reinterpret_cast<FakeNode*>(wParam);
+    if (message == UM_CONTENT_NODES && node && self.host_.page.firstNode == node) {
+        ++self.accepted;
+        const bool live = node->request == self.host_.buildCancel && !IsBuildNodeCancelled(node->request);
+        if (!live || self.host_.page.listPlugin != self.host_.currentPlugin)
+            ++self.wrongDeliveries;
+    }
+    return result;
+}
+
+HostPtr NewHost()
+{
+    return HostPtr(new CVantoro);
+}
+
+}  // namespace vantoro::test

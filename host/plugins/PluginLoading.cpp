@@ -1,0 +1,102 @@
+// LoadPlugins and DestroyPlugins: the registry's item list becomes the host's
+// ordered list of plugin instances, and back.
+#include "PluginModulePath.h"
+#include "Vantoro.h"
+
+#include "HostSettings.h"
+#include "ItemEnumeration.h"
+#include "ItemRecord.h"
+#include "RegistryLayout.h"
+
+#include <ce/kernel.h>
+#include <ce/registry.h>
+#include <ce/user.h>
+
+#include <new>
+
+namespace vantoro {
+
+namespace {
+
+constexpr const WCHAR* kLoadErrorText = u"Error Loading Plugin";
+constexpr const WCHAR* kLoadErrorCaption = u"Vantoro";
+
+// One box per item whose module does not give a plugin; it is shown before
+// the host's windows exist, so it has no owner.
+void ReportLoadError()
+{
+    MessageBoxW(nullptr, kLoadErrorText, kLoadErrorCaption, MB_OK);
+}
+
+HMODULE LoadPluginModule(const WCHAR* assembly)
+{
+    WCHAR path[MAX_PATH] = {};
+    if (!FormatPluginModulePath(assembly, path, MAX_PATH))
+        return nullptr;
+    return LoadLibraryW(path);
+}
+
+}  // namespace
+
+void CVantoro::LoadPlugins()
+{
+    LoadSettings(settings);
+    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
+    // The enumeration holds the settings and "Items" keys open until every
+    // item is done.
+    const ItemEnumeration items;
+    for (INT itemNumber : items.Numbers()) {
+        const RegistryKey itemKey = items.OpenItem(itemNumber);
+        if (itemKey.IsOpen())
+            LoadPluginItem(itemNumber, itemKey);
+    }
+}
+
+// An item whose module cannot be loaded, has no CreatePluginInstance, or
+// leaves the instance null gets the error box and no tab: in each case the
+// item the user configured does not work. An item without its "Data" key is
+// skipped silently.
+void CVantoro::LoadPluginItem(INT itemNumber, const RegistryKey& itemKey)
+{
+    const ItemRecord record = ReadItemRecord(itemKey);
+    const RegistryKey dataKey(itemKey.Get(), kItemDataKeyName, KEY_READ);
+    if (!dataKey.IsOpen())
+        return;
+    HMODULE module = LoadPluginModule(record.assembly);
+    if (!module) {
+        ReportLoadError();
+        return;
+    }
+    auto create = reinterpret_cast<PFN_CreatePluginInstance>(GetProcAddressW(module, kCreatePluginInstanceExport));
+    CVantoroPlugin* plugin = nullptr;
+    if (create)
+        create(this, record.pluginId, &plugin, dataKey.Get(), metrics.cellWidth, metrics.cellHeight);
+    if (!plugin) {
+        ReportLoadError();
+        return;
+    }
+    plugin->Color = record.color;
+    plugins.push_back(plugin);
+    pluginItems.push_back(itemNumber);
+    plugin->Module = module;
+    // The plugin had the "Data" key only during CreatePluginInstance: it
+    // closes here, then the item key.
+}
+
+void CVantoro::DestroyPlugins()
+{
+    for (CVantoroPlugin* plugin : plugins) {
+        auto destroy = plugin->Module ? reinterpret_cast<PFN_DestroyPluginInstance>(
+                                            GetProcAddressW(plugin->Module, kDestroyPluginInstanceExport))
+                                      : nullptr;
+        if (destroy)
+            destroy(plugin);
+        // The module may have allocated a larger object that begins with the
+        // record, so the record is freed without a size.
+        ::operator delete(static_cast<void*>(plugin));
+    }
+    plugins.clear();
+    pluginItems.clear();
+}
+
+}  // namespace vantoro

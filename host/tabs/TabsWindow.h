@@ -1,0 +1,21 @@
+// The window procedure of the tab strip (class "vantoroTabs") and the strip's
+// state, which outlives host rebuilds.
+#pragma once
+
+#include <ce/types.h>
+
+namespace vantoro {
+
+struct TabStripState {
+    INT selectedTab = -1;  // -1: no band selected
+    INT tabCount = 0;      // bands: one per loaded plugin
+    INT stripWidth = 0;    // pixels, set by UM_TABS_LAYOUT
+    INT stripHeight = 0;   // pixels, set by UM_TABS_LAYOUT
+};
+
+// The one strip state of the process.
+TabStripState& TabStrip();
+
+LRESULT CALLBACK TabsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace vantoro
