@@ -5,6 +5,7 @@
 
 #include <ce/errors.h>
 #include <ce/kernel.h>
+#include <ce/ole.h>
 #include <ce/user.h>
 
 #include <new>
@@ -73,6 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         HandOverToRunningCopy();
         return kExitAlreadyRunning;
     }
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HANDLE exitEvent = CreateEventW(nullptr, TRUE, FALSE, kExitEventName);
     HostPtr host = NewStartedHost();
     const int result = host ? RunMessageLoop(host) : kExitNoHostObject;
@@ -80,5 +82,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         CloseHandle(exitEvent);
     CloseHandle(instanceEvent);
     host.reset();
+    CoUninitialize();
     return result;
 }

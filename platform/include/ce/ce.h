@@ -9,4 +9,5 @@
 #include <ce/user.h>
 #include <ce/shell.h>
 #include <ce/toolhelp.h>
+#include <ce/ole.h>
 #include <ce/gdi.h>
