@@ -1,0 +1,183 @@
+// The device as a tool meets it, each against a baseline measured in the same
+// run and reported as the counter "ratio" (subject time / baseline time):
+// - device start: cedevd started on a fresh directory until it says "ready"
+//   (the shell is composed by then), against starting /bin/true and reaping
+//   it (target: ratio <= 20);
+// - screenshot of a 480 x 640 screen: the composed screen read and encoded
+//   as PNG the way `cedev screenshot` does, against libpng alone encoding the
+//   same pixels, already widened to 8-bit RGB (target: ratio <= 1.5).
+#include "cli/png_writer.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double Nanoseconds(F&& f)
+{
+    auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, double subject, double baseline)
+{
+    const double n = static_cast<double>(state.iterations());
+    state.counters["subject_ns"] = subject / n;
+    state.counters["baseline_ns"] = baseline / n;
+    state.counters["ratio"] = baseline > 0 ? subject / baseline : 0;
+}
+
+std::filesystem::path TempDirectory()
+{
+    char pattern[] = "/tmp/ce-device-bench-XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    return pattern;
+}
+
+// Starts a program with its standard output on a pipe; answers its pid.
+pid_t Spawn(std::vector<std::string> args, int* output)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    *output = fds[0];
+    return pid;
+}
+
+bool ReadReady(int fd)
+{
+    std::string line;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line == "ready";
+}
+
+void BM_DeviceStart(benchmark::State& state)
+{
+    double subject = 0, baseline = 0;
+    for (auto _ : state) {
+        const auto dir = TempDirectory();
+        int output = -1;
+        pid_t server = 0;
+        subject += Nanoseconds([&] {
+            server = Spawn({CEDEVD_PATH, "--device", dir.string(), "--screen", "240x320", "--headless"}, &output);
+            if (!ReadReady(output))
+                state.SkipWithError("cedevd did not start");
+        });
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        close(output);
+        std::filesystem::remove_all(dir);
+        baseline += Nanoseconds([&] {
+            pid_t child = Spawn({"/bin/true"}, &output);
+            waitpid(child, nullptr, 0);
+        });
+        close(output);
+    }
+    Report(state, subject, baseline);
+}
+BENCHMARK(BM_DeviceStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// libpng alone, on rows that are already 8-bit RGB.
+void EncodeRgb(const std::vector<uint8_t>& rgb, int width, int height, std::vector<uint8_t>& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+        std::abort();
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            sink->insert(sink->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+}
+
+void BM_Screenshot480x640(benchmark::State& state)
+{
+    const auto dir = TempDirectory();
+    int output = -1;
+    const pid_t server = Spawn({CEDEVD_PATH, "--device", dir.string(), "--screen", "480x640", "--headless"}, &output);
+    if (!ReadReady(output)) {
+        state.SkipWithError("cedevd did not start");
+        return;
+    }
+    setenv(CEDEV_DEVICE_ENV, dir.c_str(), 1);
+    int width = 0, height = 0;
+    const WORD* screen = CeScreenPixels(&width, &height);
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+        cedev::Widen565(screen[i], &rgb[i * 3]);
+
+    double subject = 0, baseline = 0;
+    std::vector<uint8_t> png;
+    for (auto _ : state) {
+        png.clear();
+        subject += Nanoseconds([&] {
+            const WORD* pixels = CeScreenPixels(&width, &height);
+            std::string error;
+            cedev::WritePng565(
+                pixels, width, height, width,
+                [&](const void* data, size_t size) {
+                    png.insert(png.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+                    return true;
+                },
+                error);
+        });
+        png.clear();
+        baseline += Nanoseconds([&] { EncodeRgb(rgb, width, height, png); });
+    }
+    Report(state, subject, baseline);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    close(output);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Screenshot480x640)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
