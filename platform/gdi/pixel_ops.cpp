@@ -1,5 +1,6 @@
 #include "gdi/pixel_ops.h"
 
+#include "gdi/blend565.h"
 #include "gdi/pixel_format.h"
 #include "gdi/rect_ops.h"
 
@@ -107,46 +108,16 @@ bool SameSize(const RECT& a, const RECT& b)
 
 namespace {
 
-// round(v / 255) for v up to 255 * 255, without dividing: (t + t / 256) / 256
-// with t = v + 128 is the high half of t * 257, which a vector unit gives in
-// one step (a 16-bit high multiply).
-inline uint16_t Div255(uint16_t v)
-{
-    const uint32_t t = static_cast<uint16_t>(v + 128);
-    return static_cast<uint16_t>((t * 257u) >> 16);
-}
-
-inline uint16_t Widen5(uint16_t v) { return static_cast<uint16_t>((v << 3) | (v >> 2)); }
-inline uint16_t Widen6(uint16_t v) { return static_cast<uint16_t>((v << 2) | (v >> 4)); }
-
-// The constant-alpha blend of one RGB 565 row onto another, channel by
-// channel: widened to eight bits, round(s*a/255) + round(d*(255-a)/255),
-// narrowed again. The same arithmetic as the general path, in 16-bit steps
-// that the compiler turns into vector code. No target_clones here: its
-// resolver runs before the sanitizer runtimes start and crashes them.
-__attribute__((optimize("O3"))) void Blend565Row(uint16_t* out, const uint16_t* in, int count, uint16_t a)
-{
-    const uint16_t na = static_cast<uint16_t>(255 - a);
-    for (int i = 0; i < count; ++i) {
-        uint16_t s = in[i], d = out[i];
-        uint16_t r = static_cast<uint16_t>(Div255(static_cast<uint16_t>(Widen5(s >> 11) * a)) +
-                                           Div255(static_cast<uint16_t>(Widen5(d >> 11) * na)));
-        uint16_t g = static_cast<uint16_t>(Div255(static_cast<uint16_t>(Widen6((s >> 5) & 0x3F) * a)) +
-                                           Div255(static_cast<uint16_t>(Widen6((d >> 5) & 0x3F) * na)));
-        uint16_t b = static_cast<uint16_t>(Div255(static_cast<uint16_t>(Widen5(s & 0x1F) * a)) +
-                                           Div255(static_cast<uint16_t>(Widen5(d & 0x1F) * na)));
-        out[i] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    }
-}
-
-bool Blend565(const PixelBuffer& dst, const RECT& target, const PixelBuffer& src, const RECT& from, uint8_t alpha)
+bool BlendRows565(const PixelBuffer& dst, const RECT& target, const PixelBuffer& src, const RECT& from,
+                  uint8_t alpha)
 {
     if (dst.bitsPerPixel != 16 || src.bitsPerPixel != 16)
         return false;
+    const Blend565 blend(alpha);
     for (int y = target.top; y < target.bottom; ++y)
-        Blend565Row(reinterpret_cast<uint16_t*>(PixelAddress(dst, target.left, y)),
+        blend.Row(reinterpret_cast<uint16_t*>(PixelAddress(dst, target.left, y)),
                     reinterpret_cast<const uint16_t*>(PixelAddress(src, from.left, from.top + (y - target.top))),
-                    target.right - target.left, alpha);
+                  target.right - target.left);
     return true;
 }
 
@@ -164,7 +135,7 @@ RECT CompositePixels(const PixelBuffer& dst, const RECT& dstRect, const RECT& ds
         RECT target = dstRect, from = srcRect;
         if (!ClipOneToOne(src, target, clip, from))
             return RECT{};
-        if (Blend565(dst, target, src, from, alpha))
+        if (BlendRows565(dst, target, src, from, alpha))
             return target;
     }
     // A copy within one buffer goes through a private copy of the source.
