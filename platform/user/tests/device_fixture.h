@@ -21,10 +21,17 @@
 
 namespace ce::test {
 
+// A test program built with CE_TEST_SCREEN_WIDTH and CE_TEST_SCREEN_HEIGHT
+// defined runs on a screen of that size.
+#ifndef CE_TEST_SCREEN_WIDTH
+#define CE_TEST_SCREEN_WIDTH 480
+#define CE_TEST_SCREEN_HEIGHT 640
+#endif
+
 class InProcessDevice : public ::testing::Environment {
 public:
-    static constexpr int kWidth = 480;
-    static constexpr int kHeight = 640;
+    static constexpr int kWidth = CE_TEST_SCREEN_WIDTH;
+    static constexpr int kHeight = CE_TEST_SCREEN_HEIGHT;
 
     void SetUp() override
     {
