@@ -35,6 +35,10 @@ bool Viewer::Open(std::string& error)
 {
     if (!Attach(error))
         return false;
+    // SDL drops a click that comes within a few milliseconds of the window
+    // gaining focus. On the device's screen every touch counts, the one that
+    // also focuses the window included.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
