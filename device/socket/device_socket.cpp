@@ -1,6 +1,7 @@
 #include "socket/device_socket.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -126,6 +127,13 @@ bool DeviceSocket::ReadReply(MessageId id, Record& record)
             return true;
     }
     return false;
+}
+
+bool DeviceSocket::SetReadTimeout(std::chrono::milliseconds limit)
+{
+    const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(limit).count();
+    timeval time{static_cast<time_t>(micro / 1000000), static_cast<suseconds_t>(micro % 1000000)};
+    return setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &time, sizeof(time)) == 0;
 }
 
 void DeviceSocket::WaitClosed()

@@ -5,6 +5,7 @@
 
 #include "protocol/protocol.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -59,6 +60,9 @@ public:
     // A descriptor that came with the last record read, now the caller's; -1
     // when none is left. Descriptors not taken close with the next read.
     int TakeDescriptor();
+    // Makes a Read that waits longer than `limit` fail, for a caller that
+    // gives up on the connection then rather than wait for a lost peer.
+    bool SetReadTimeout(std::chrono::milliseconds limit);
     // Returns once the server closed the connection.
     void WaitClosed();
     // Ends a Read that another thread waits in.

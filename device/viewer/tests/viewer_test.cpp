@@ -17,10 +17,12 @@
 
 #include <cstdio>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,8 @@ namespace {
 
 constexpr int kScale = 2;
 constexpr int kWidth = 240, kHeight = 320;
+// Far beyond any pen event's way through the viewer and the device.
+constexpr std::chrono::seconds kPenWait{30};
 
 bool XvfbInstalled()
 {
@@ -79,11 +83,13 @@ public:
         close(out[1]);
         output_ = fdopen(out[0], "r");
     }
+    // The output closes first: a child blocked on a pipe the test no longer
+    // reads could not end.
     ~Child()
     {
+        fclose(output_);
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
-        fclose(output_);
     }
     std::string Line()
     {
@@ -293,15 +299,16 @@ protected:
                     error);
     }
 
-    // The records the test's window receives, until a pen event comes.
-    PenEvent NextPen()
+    // The records the test's window receives, until a pen event comes. A
+    // viewer that lost the click fails the test instead of hanging it.
+    std::optional<PenEvent> NextPen()
     {
+        EXPECT_TRUE(socket_.SetReadTimeout(kPenWait));
         DeviceSocket::Record record;
         while (socket_.Read(record))
             if (record.header.id == MessageId::PenEvent)
                 return DeviceSocket::As<PenEvent>(record);
-        ADD_FAILURE() << "the device closed the connection";
-        return {};
+        return std::nullopt;
     }
 
     std::string WindowTitle()
@@ -347,13 +354,10 @@ TEST_F(ViewerTest, ShowsTheScreenAndFollowsItsChanges)
     ExpectWindowShowsScreen("viewer-after-change");
 }
 
-// Known gap: under this harness the viewer process dies in libc right after
-// the synthetic click (a general protection fault on one of its threads);
-// started by hand against a headless device, the same click works. Until the
-// cause is found the test is skipped rather than left to hang or fail CI.
+// The click comes at once after the window was mapped and focused, as no
+// user's would: the viewer must not drop it as a focusing click.
 TEST_F(ViewerTest, AClickIsAPenTap)
 {
-    GTEST_SKIP() << "known gap: the viewer crashes after a synthetic click under the test harness";
     ShowWindow({20, 60, 140, 160}, 0x001F);
     StartViewer();
     int rootX = 0, rootY = 0;
@@ -364,15 +368,17 @@ TEST_F(ViewerTest, AClickIsAPenTap)
     XTestFakeButtonEvent(x_->X(), Button1, True, 0);
     XTestFakeButtonEvent(x_->X(), Button1, False, 0);
     XFlush(x_->X());
-    const PenEvent down = NextPen();
-    EXPECT_EQ(down.action, PenAction::Down);
-    EXPECT_EQ(down.window, window_);
-    EXPECT_EQ(down.x, 50);
-    EXPECT_EQ(down.y, 100);
-    const PenEvent up = NextPen();
-    EXPECT_EQ(up.action, PenAction::Up);
-    EXPECT_EQ(up.x, 50);
-    EXPECT_EQ(up.y, 100);
+    const auto down = NextPen();
+    ASSERT_TRUE(down) << "no pen went down: the viewer sent none, or the device closed the connection";
+    EXPECT_EQ(down->action, PenAction::Down);
+    EXPECT_EQ(down->window, window_);
+    EXPECT_EQ(down->x, 50);
+    EXPECT_EQ(down->y, 100);
+    const auto up = NextPen();
+    ASSERT_TRUE(up) << "the pen was not lifted";
+    EXPECT_EQ(up->action, PenAction::Up);
+    EXPECT_EQ(up->x, 50);
+    EXPECT_EQ(up->y, 100);
 }
 
 TEST_F(ViewerTest, F9RotatesTheDeviceAndTheWindowFollows)
