@@ -12,6 +12,8 @@
 #include <ce/cedev.h>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_support.h"
 #include <png.h>
 
 #include <signal.h>
@@ -29,23 +31,9 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double Nanoseconds(F&& f)
-{
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-void Report(benchmark::State& state, double subject, double baseline)
-{
-    const double n = static_cast<double>(state.iterations());
-    state.counters["subject_ns"] = subject / n;
-    state.counters["baseline_ns"] = baseline / n;
-    state.counters["ratio"] = baseline > 0 ? subject / baseline : 0;
-}
+using bench::Clock;
+using bench::Nanoseconds;
+using bench::Report;
 
 std::filesystem::path TempDirectory()
 {

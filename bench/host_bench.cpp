@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -26,7 +28,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanoseconds;
+using bench::Report;
 using vantoro::CVantoro;
 using vantoro::HostPtr;
 
@@ -69,22 +73,6 @@ Device& TheDevice()
 {
     static Device device;
     return device;
-}
-
-template <class F>
-double Nanoseconds(F&& f)
-{
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-void Report(benchmark::State& state, double subject, double baseline)
-{
-    const double n = static_cast<double>(state.iterations());
-    state.counters["subject_ns"] = subject / n;
-    state.counters["baseline_ns"] = baseline / n;
-    state.counters["ratio"] = baseline > 0 ? subject / baseline : 0;
 }
 
 void WriteItems(int count)

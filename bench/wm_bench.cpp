@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -27,7 +29,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanoseconds;
+using bench::Report;
 
 // A device server in a thread of the benchmark process.
 struct Device {
@@ -76,22 +80,6 @@ HWND MakeWindow(int x, int y, int width, int height, bool visible)
     (void)atom;
     return CreateWindowExW(0, u"benchWindow", u"", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, width, height,
                            nullptr, nullptr, nullptr, nullptr);
-}
-
-template <class F>
-double Nanoseconds(F&& f)
-{
-    auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
-
-void Report(benchmark::State& state, double subject, double baseline)
-{
-    const double n = static_cast<double>(state.iterations());
-    state.counters["subject_ns"] = subject / n;
-    state.counters["baseline_ns"] = baseline / n;
-    state.counters["ratio"] = baseline > 0 ? subject / baseline : 0;
 }
 
 void BM_CrossThreadSendMessage(benchmark::State& state)
