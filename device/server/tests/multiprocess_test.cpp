@@ -2,6 +2,7 @@
 // between processes, device-wide names, composition of two processes'
 // windows, and what a killed program leaves behind.
 #include "server/compositor.h"
+#include "server/tests/child_process.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -20,69 +21,7 @@
 
 namespace {
 
-// A child process whose standard output the test reads line by line.
-class Child {
-public:
-    // `prepare` runs in the child before the program starts.
-    explicit Child(std::vector<std::string> args, void (*prepare)() = nullptr)
-    {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
-            close(out[0]);
-            if (prepare)
-                prepare();
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = fdopen(out[0], "r");
-    }
-    ~Child()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        fclose(output_);
-    }
-    std::string Line()
-    {
-        char line[256] = {};
-        if (!fgets(line, sizeof(line), output_))
-            return "<end>";
-        std::string text = line;
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
-    // Kills the process and waits until it is gone: its socket is closed then.
-    void Kill()
-    {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t Pid() const { return pid_; }
-    int Wait()
-    {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* output_ = nullptr;
-};
+using Child = cedev::test::ChildProcess;
 
 class RealDevice : public ::testing::Environment {
 public:

@@ -4,6 +4,7 @@
 #include "HostMessages.h"
 #include "RegistryLayout.h"
 #include "testplugin_install.h"
+#include "server/tests/child_process.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -23,76 +24,9 @@
 
 namespace {
 
+using Child = cedev::test::ChildProcess;
+
 constexpr const char* kProgramDevicePath = "\\program files\\kelvastra\\vantoro\\vantoro.exe";
-
-// A child process; its output goes to a pipe the test may read.
-class Child {
-public:
-    explicit Child(std::vector<std::string> args)
-    {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            setenv(CEDEV_PROGRAM_ENV, kProgramDevicePath, 1);
-            std::vector<char*> argv;
-            for (auto& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = fdopen(out[0], "r");
-    }
-    ~Child()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        fclose(output_);
-    }
-    std::string Line()
-    {
-        char line[256] = {};
-        if (!fgets(line, sizeof(line), output_))
-            return "<end>";
-        std::string text = line;
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
-    // The exit code as the program returned it (Linux keeps 8 bits of it).
-    int Wait()
-    {
-        if (pid_ > 0)
-            Reap(0);
-        return exitCode_;
-    }
-    bool Running()
-    {
-        if (pid_ > 0)
-            Reap(WNOHANG);
-        return pid_ > 0;
-    }
-
-private:
-    void Reap(int options)
-    {
-        int status = 0;
-        if (waitpid(pid_, &status, options) != pid_)
-            return;
-        pid_ = -1;
-        exitCode_ = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : kNoExitCode;
-    }
-    static constexpr int kNoExitCode = 1000;  // killed by a signal
-    pid_t pid_ = -1;
-    int exitCode_ = kNoExitCode;
-    FILE* output_ = nullptr;
-};
 
 class RealDevice : public ::testing::Environment {
 public:
@@ -118,7 +52,8 @@ public:
 
 std::unique_ptr<Child> StartHostProgram()
 {
-    return std::make_unique<Child>(std::vector<std::string>{VANTORO_EXE_PATH});
+    return std::make_unique<Child>(std::vector<std::string>{VANTORO_EXE_PATH},
+                                   [] { setenv(CEDEV_PROGRAM_ENV, kProgramDevicePath, 1); });
 }
 
 // Writes one plugin item with the test plugin, so that the strip has a band.
