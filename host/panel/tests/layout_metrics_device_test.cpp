@@ -1,53 +1,13 @@
 // The metrics as the host computes them on a running QVGA portrait device:
-// the device server runs in a thread of this process.
+// the test program is built for a 240 x 320 screen, and the device fixture
+// runs the device server in a thread of this process.
 #include "LayoutMetrics.h"
 
-#include "server/device_server.h"
-
-#include <ce/cedev.h>
+#include <ce/ce.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <thread>
-
 namespace {
-
-class QvgaDevice : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vantoro-panel-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        setenv(CEDEV_DEVICE_ENV, directory_.c_str(), 1);
-        cedev::ServerOptions options;
-        options.device = directory_;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
-        options.quiet = true;
-        server_ = std::make_unique<cedev::DeviceServer>(options);
-        thread_ = std::thread([this] { server_->Run(); });
-    }
-
-    void TearDown() override
-    {
-        server_->Stop();
-        thread_.join();
-        server_.reset();
-        std::filesystem::remove_all(directory_);
-    }
-
-private:
-    std::string directory_;
-    std::unique_ptr<cedev::DeviceServer> server_;
-    std::thread thread_;
-};
-
-const auto* const kDevice = ::testing::AddGlobalTestEnvironment(new QvgaDevice);
 
 TEST(LayoutMetricsDeviceTest, QvgaPortraitBelowTheTaskbar)
 {
