@@ -110,6 +110,9 @@ protected:
         device = mkdtemp(pattern);
         std::filesystem::remove(device);  // start makes a device of a directory that does not exist yet
         setenv(CEDEV_DEVICE_ENV, device.c_str(), 1);
+        // Screenshots are compared with each other: the taskbar clock must not
+        // turn over to the next minute between two of them.
+        setenv("CEDEV_SHELL_TIME", "12:00", 1);
     }
     void TearDown() override
     {
