@@ -56,6 +56,21 @@ public:
     // plugin changes nothing.
     void SwitchToPage(INT index);
 
+    // The content panel's drawing, composed off screen on the drawing
+    // objects and presented into the content window in one blit.
+    INT BuildPanelBackground(COLORREF colour, INT srcX, INT srcY, INT width, INT height, bool keepSnapshot);
+    void ComposeFrame(INT offset);
+    void PresentFrame(HWND window);
+    void BuildItemStrip(CVantoroNode* firstItem, INT count);
+    void DrawMessage(const WCHAR* text);
+    void RenderItemStrip(CVantoroPlugin* plugin, PFN_DrawNode drawFunction, HDC dc, HDC bitmapDc,
+                         CVantoroNode* firstNode);
+    // One frame of a page with nodes, and its hit tests; nearestOut may be
+    // null.
+    void DrawPage(CVantoroPlugin* plugin, LPDIRECTDRAWSURFACE strip, PFN_DrawNode drawFunction, HDC bitmapDc,
+                  INT scroll, INT tapX, INT tapY, CVantoroNode* referenceNode, INT selectedIndex,
+                  CVantoroNode** nearestOut, CVantoroNode** hitOut, bool* spareOut, INT* anchorOffsetOut);
+
     // Plugin loading.
     void LoadPlugins();
     void DestroyPlugins();

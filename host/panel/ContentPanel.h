@@ -1,0 +1,39 @@
+// The content window's steps on its page state: drawing the page, the
+// scroll animation, the opening and closing wipes and the pen gestures. Each
+// runs on the user-interface thread inside the window's message handling and
+// reaches the window as host.contentWindow.
+#pragma once
+
+#include <ce/types.h>
+
+namespace vantoro {
+
+class CVantoro;
+
+// Which of the drawing's outputs a page drawing keeps.
+enum class PageOutputs {
+    All,            // nearestNode, hitNode, tapAction and anchorOffset
+    NoNearest,      // all but nearestNode
+    ScratchOffset,  // all, but the anchor offset goes to a scratch value
+};
+
+// Draws the page at a horizontal offset with a pen point into the back
+// buffer; the caller presents it.
+void DrawPageAt(CVantoro& host, INT offset, INT penX, INT penY, PageOutputs outputs = PageOutputs::All);
+
+// The scroll animation.
+void SelectionStep(CVantoro& host, INT direction);
+void ScrollStep(CVantoro& host);
+INT FlingCount(CVantoro& host);
+void SnapTo(CVantoro& host, INT target);
+
+// The wipes.
+void OpeningStep(CVantoro& host, bool lagging);
+void ClosingStep(CVantoro& host);
+
+// The pen, in client coordinates.
+void PenDown(CVantoro& host, INT x, INT y);
+void PenMove(CVantoro& host, INT x, INT y);
+void PenUp(CVantoro& host, INT x, INT y);
+
+}  // namespace vantoro
