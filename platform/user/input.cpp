@@ -89,6 +89,18 @@ void OnPen(const cedev::PenEvent& event)
                                             MAKELPARAM(screen.x - origin.x, screen.y - origin.y)));
 }
 
+// The soft keys belong to the active window's soft-key bar while it shows.
+HWND SoftKeyBarLocked(const WindowTable& table, HWND active, uint32_t virtualKey)
+{
+    if (virtualKey != cedev::kSoftKey1 && virtualKey != cedev::kSoftKey2)
+        return nullptr;
+    auto it = table.softKeyBars.find(active);
+    if (it == table.softKeyBars.end())
+        return nullptr;
+    auto bar = table.FindLocked(it->second);
+    return bar && bar->Visible() ? bar->handle : nullptr;
+}
+
 // Keys go to the focus window when it lies in the active window, else to the
 // active window itself.
 void OnKey(const cedev::KeyEvent& event)
@@ -97,6 +109,8 @@ void OnKey(const cedev::KeyEvent& event)
     auto& table = WindowTable::Instance();
     HWND active = ToHwnd(event.window);
     HWND target = table.IsWithinLocked(table.focus, active) ? table.focus : active;
+    if (HWND bar = SoftKeyBarLocked(table, active, event.virtualKey))
+        target = bar;
     auto window = table.FindLocked(target);
     if (!window)
         return;

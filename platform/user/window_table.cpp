@@ -56,6 +56,7 @@ void WindowTable::RemoveLocked(HWND handle)
         if (*slot == handle)
             *slot = nullptr;
     }
+    std::erase_if(softKeyBars, [handle](const auto& entry) { return entry.first == handle || entry.second == handle; });
 }
 
 std::vector<std::shared_ptr<Window>> WindowTable::ChildrenLocked(HWND parent) const

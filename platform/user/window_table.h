@@ -40,6 +40,9 @@ public:
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND penTarget = nullptr;  // holds the pen from a down to its up
+    // Soft-key bars by the window that owns them: the device's soft keys go
+    // to the active window's bar while it shows.
+    std::map<HWND, HWND> softKeyBars;
 
 private:
     std::map<HWND, std::shared_ptr<Window>> windows_;

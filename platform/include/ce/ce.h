@@ -8,6 +8,7 @@
 #include <ce/registry.h>
 #include <ce/user.h>
 #include <ce/shell.h>
+#include <ce/commctrl.h>
 #include <ce/toolhelp.h>
 #include <ce/ole.h>
 #include <ce/gdi.h>

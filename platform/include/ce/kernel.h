@@ -64,6 +64,18 @@ typedef struct _WIN32_FIND_DATAW {
     WCHAR cFileName[MAX_PATH];
 } WIN32_FIND_DATAW, *LPWIN32_FIND_DATAW;
 
+// A calendar date and time of day; wDayOfWeek counts from Sunday (0).
+typedef struct _SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;  // 1 to 12
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+
 CE_BEGIN_DECLS
 
 // Errors, per thread.
@@ -94,6 +106,9 @@ CE_API HANDLE GetCurrentProcess(void);
 CE_API DWORD GetCurrentProcessId(void);
 CE_API void Sleep(DWORD milliseconds);
 CE_API DWORD GetTickCount(void);
+// The wall clock, in universal time and in the device's time zone.
+CE_API void GetSystemTime(LPSYSTEMTIME time);
+CE_API void GetLocalTime(LPSYSTEMTIME time);
 
 // Processes of the device. A process handle is signalled when the process
 // ends. Access rights are accepted and not checked.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ce/types.h>
+#include <ce/user.h>
 
 #define SPI_SETSIPINFO 224
 #define SPI_GETSIPINFO 225
@@ -47,11 +48,44 @@ typedef struct _SHELLEXECUTEINFOW {
 typedef SHELLEXECUTEINFOW SHELLEXECUTEINFO;
 typedef LPSHELLEXECUTEINFOW LPSHELLEXECUTEINFO;
 
+// The device's two soft keys, left and right.
+#define VK_TSOFT1 VK_F1
+#define VK_TSOFT2 VK_F2
+
+// Soft-key menu bars.
+#define SHCMBF_EMPTYBAR 0x0001u
+#define SHCMBF_HIDDEN 0x0002u
+#define SHCMBF_HIDESIPBUTTON 0x0004u
+#define SHCMBF_COLORBK 0x0008u
+#define SHCMBF_HMENU 0x0010u
+
+// 36 bytes on the 32-bit platform; this 64-bit build keeps the same fields
+// with natural alignment (56 bytes), and SHCreateMenuBar accepts either size.
+typedef struct tagSHMENUBARINFO {
+    DWORD cbSize;
+    HWND hwndParent;     // the owner, which receives the buttons' WM_COMMAND
+    DWORD dwFlags;       // SHCMBF_*
+    UINT nToolBarId;     // the RT_SHMENUBAR resource of hInstRes
+    HINSTANCE hInstRes;
+    int nBmpId;
+    int cBmpImages;
+    HWND hwndMB;         // out: the bar
+    COLORREF clrBk;      // with SHCMBF_COLORBK
+} SHMENUBARINFO, *PSHMENUBARINFO;
+
 CE_BEGIN_DECLS
 
 CE_API BOOL SHSipInfo(UINT action, UINT param, PVOID info, UINT winIni);
 // Starts a device program as a new process of the device.
 CE_API BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
+// The target line of a shortcut file ("<length>#<target>"): the program's
+// device path, quoted when it holds spaces, and its parameters, as stored.
+// targetMax counts characters, the terminator included.
+CE_API BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int targetMax);
+// Creates the soft-key bar of a window at the bottom of the screen; its
+// buttons send WM_COMMAND to the owner, as do the device's two soft keys
+// while the owner is the active window.
+CE_API BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 CE_END_DECLS
 

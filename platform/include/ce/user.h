@@ -149,6 +149,8 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_F1 0x70
+#define VK_F2 0x71
 
 // Class styles.
 #define CS_VREDRAW 0x0001u
