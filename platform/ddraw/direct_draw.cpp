@@ -12,6 +12,9 @@ namespace ce {
 namespace {
 
 constexpr int kDisplayBits = 16;
+// The longest side an off-screen surface may have, in pixels: long enough
+// for a strip of a hundred VGA-sized list cells side by side.
+constexpr DWORD kMaxSurfaceSide = 16384;
 
 SIZE ScreenSize()
 {
@@ -48,7 +51,7 @@ HRESULT DirectDraw::CreateSurface(LPDDSURFACEDESC desc, IDirectDrawSurface** sur
     }
     int bits = RequestedBits(*desc);
     if ((desc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT) || desc->dwWidth == 0 ||
-        desc->dwHeight == 0 || desc->dwWidth > 8192 || desc->dwHeight > 8192 || bits == 0)
+        desc->dwHeight == 0 || desc->dwWidth > kMaxSurfaceSide || desc->dwHeight > kMaxSurfaceSide || bits == 0)
         return DDERR_INVALIDPARAMS;
     const DDCOLORKEY* key = (desc->dwFlags & DDSD_CKSRCBLT) ? &desc->ddckCKSrcBlt : nullptr;
     *surface = Surface::CreateOffscreen(static_cast<int>(desc->dwWidth), static_cast<int>(desc->dwHeight), bits, key);

@@ -1,7 +1,6 @@
 #include "gdi/bitmap.h"
 
-#include <cstring>
-#include <new>
+#include <cstdlib>
 
 namespace ce {
 
@@ -12,10 +11,11 @@ Bitmap::Bitmap(int width, int height, int bitsPerPixel, bool dib)
     // Rows of whole 32-bit words: the pixel libraries ask for it.
     int pitch = ((width * bpp / 8) + 3) & ~3;
     size_t size = static_cast<size_t>(pitch) * static_cast<size_t>(height);
-    storage_.reset(new (std::nothrow) uint8_t[size == 0 ? 4 : size]);
+    // calloc, not new and a clearing: a block fresh from the system comes
+    // zeroed already, and the allocator knows when it need not clear.
+    storage_.reset(static_cast<uint8_t*>(std::calloc(size == 0 ? 4 : size, 1)));
     if (!storage_)
         return;
-    std::memset(storage_.get(), 0, size == 0 ? 4 : size);
     buffer_ = PixelBuffer{storage_.get(), width, height, pitch, bpp};
 }
 

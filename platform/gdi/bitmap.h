@@ -9,6 +9,7 @@
 
 #include <ce/gdi.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace ce {
@@ -35,7 +36,10 @@ public:
     bool selectedIntoDc = false;
 
 private:
-    std::unique_ptr<uint8_t[]> storage_;
+    struct FreeStorage {
+        void operator()(uint8_t* bits) const { std::free(bits); }
+    };
+    std::unique_ptr<uint8_t, FreeStorage> storage_;
     PixelBuffer buffer_;
     int reportedBits_;
     bool dib_;

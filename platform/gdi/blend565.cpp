@@ -38,10 +38,16 @@ __attribute__((optimize("O3"))) void ArithmeticBlend(uint16_t* out, const uint16
     }
 }
 
-// The table form: 64 pixels at a time, each channel's two contributions
-// looked up 64 at once by byte permutes and added as bytes (their sum never
-// passes 255, since s*a/255 + d*(255-a)/255 is at most 255 and neither term
-// ends in exactly one half). Chosen at run time, for the same reason as above.
+// The table form: 32 pixels at a time, each channel's two contributions
+// looked up 64 bytes at once by byte permutes and added as bytes (their sum
+// never passes 255, since s*a/255 + d*(255-a)/255 is at most 255 and neither
+// term ends in exactly one half). Red and blue share one permute: a
+// multishift gives each pixel's low byte the pixel from its blue bit up and
+// its high byte the pixel from its red bit up, so one lookup brings back blue
+// below and red above, red already where the packed pixel wants it. The
+// permutes read six index bits; a five-bit channel's sixth belongs to its
+// neighbour, which the repeated half of the five-bit tables absorbs. Chosen
+// at run time, for the same reason as above.
 #define CE_TABLE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // GCC 12's unmasked byte permutes pass an undefined vector as the unused
@@ -49,74 +55,60 @@ __attribute__((optimize("O3"))) void ArithmeticBlend(uint16_t* out, const uint16
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-struct WideTables {
-    __m512i src[3];   // red, green, blue
-    __m512i dst[3];
-    __m512i field[3]; // where each channel lies in the four pixels of a 64-bit lane
-};
+// The bits of `high` where mask is set, the bits of `low` elsewhere.
+CE_TABLE_TARGET inline __m512i Merge(__m512i high, __m512i low, __m512i mask)
+{
+    return _mm512_ternarylogic_epi32(high, low, mask, 0xE4);
+}
 
-// Byte selectors that move the channel at bit `shift` of each of the four
-// pixels of a 64-bit lane into both bytes of that pixel.
-constexpr uint64_t FieldSelectors(int shift)
+// Multishift selectors for the four pixels of a 64-bit lane: each pixel's
+// low byte from its blue bit (0), its high byte from its red bit (11).
+constexpr uint64_t RedBlueSelectors()
 {
     uint64_t selectors = 0;
     for (int byte = 0; byte < 8; ++byte)
-        selectors |= static_cast<uint64_t>(16 * (byte / 2) + shift) << (8 * byte);
+        selectors |= static_cast<uint64_t>(16 * (byte / 2) + (byte % 2 ? 11 : 0)) << (8 * byte);
     return selectors;
 }
 
-// One channel of 64 pixels as bytes: the low byte of each 16-bit lane from
-// `first`, the high byte from the same lane of `second`. Bits above the
-// channel are left over from its neighbour; the permutes use six bits only.
-CE_TABLE_TARGET inline __m512i Fields(__m512i selectors, __m512i first, __m512i second)
-{
-    __m512i low = _mm512_multishift_epi64_epi8(selectors, first);
-    return _mm512_mask_multishift_epi64_epi8(low, 0xAAAAAAAAAAAAAAAAull, selectors, second);
-}
+struct WideTables {
+    __m512i fiveSrc, fiveDst, sixSrc, sixDst;
+    __m512i redBlueFields;  // RedBlueSelectors in every 64-bit lane
+    __m512i red, blue;      // merge masks: 0xF800 and 0xFFE0 in every 16-bit lane
+};
 
-// The bits of `high` where mask is set, the bits of `low` elsewhere.
-CE_TABLE_TARGET inline __m512i Merge(__m512i high, __m512i low, uint16_t mask)
+CE_TABLE_TARGET inline __m512i Blend32(const WideTables& t, __m512i s, __m512i d)
 {
-    return _mm512_ternarylogic_epi32(high, low, _mm512_set1_epi16(static_cast<short>(mask)), 0xE4);
-}
-
-CE_TABLE_TARGET inline void Blend64(const WideTables& t, uint16_t* out, const uint16_t* in, __mmask32 first, __mmask32 second)
-{
-    __m512i s0 = _mm512_maskz_loadu_epi16(first, in), s1 = _mm512_maskz_loadu_epi16(second, in + 32);
-    __m512i d0 = _mm512_maskz_loadu_epi16(first, out), d1 = _mm512_maskz_loadu_epi16(second, out + 32);
-    __m512i sum[3];
-    for (int c = 0; c < 3; ++c)
-        sum[c] = _mm512_add_epi8(_mm512_permutexvar_epi8(Fields(t.field[c], s0, s1), t.src[c]),
-                                 _mm512_permutexvar_epi8(Fields(t.field[c], d0, d1), t.dst[c]));
-    // Narrowed: the low bytes' sums make the first 32 pixels, the high bytes' the rest.
-    __m512i low = Merge(_mm512_slli_epi16(sum[0], 8), _mm512_slli_epi16(sum[1], 3), 0xF800);
-    low = Merge(low, _mm512_srli_epi16(sum[2], 3), 0xFFE0);
-    __m512i high = Merge(sum[0], _mm512_srli_epi16(sum[1], 5), 0xF800);
-    high = Merge(high, _mm512_srli_epi16(sum[2], 11), 0xFFE0);
-    _mm512_mask_storeu_epi16(out, first, low);
-    _mm512_mask_storeu_epi16(out + 32, second, high);
-}
-
-__mmask32 FirstPixels(int count)
-{
-    return count >= 32 ? 0xFFFFFFFFu : static_cast<__mmask32>((1u << count) - 1);
+    const __m512i sRedBlue = _mm512_multishift_epi64_epi8(t.redBlueFields, s);
+    const __m512i dRedBlue = _mm512_multishift_epi64_epi8(t.redBlueFields, d);
+    const __m512i redBlue = _mm512_add_epi8(_mm512_permutexvar_epi8(sRedBlue, t.fiveSrc),
+                                            _mm512_permutexvar_epi8(dRedBlue, t.fiveDst));
+    const __m512i green = _mm512_add_epi8(_mm512_permutexvar_epi8(_mm512_srli_epi16(s, 5), t.sixSrc),
+                                          _mm512_permutexvar_epi8(_mm512_srli_epi16(d, 5), t.sixDst));
+    // Narrowed: red as it lies, green's top six bits below it, blue's top five last.
+    const __m512i redGreen = Merge(redBlue, _mm512_slli_epi16(green, 3), t.red);
+    return Merge(redGreen, _mm512_srli_epi16(redBlue, 3), t.blue);
 }
 
 CE_TABLE_TARGET void TableBlend(const uint8_t (*tables)[64], uint16_t* out, const uint16_t* in, int count)
 {
-    WideTables t;
-    const int shifts[3] = {11, 5, 0};
-    for (int c = 0; c < 3; ++c) {
-        const bool six = c == 1;
-        t.src[c] = _mm512_load_si512(tables[six ? kSixSrc : kFiveSrc]);
-        t.dst[c] = _mm512_load_si512(tables[six ? kSixDst : kFiveDst]);
-        t.field[c] = _mm512_set1_epi64(static_cast<long long>(FieldSelectors(shifts[c])));
-    }
+    const WideTables t{_mm512_load_si512(tables[kFiveSrc]),
+                       _mm512_load_si512(tables[kFiveDst]),
+                       _mm512_load_si512(tables[kSixSrc]),
+                       _mm512_load_si512(tables[kSixDst]),
+                       _mm512_set1_epi64(static_cast<long long>(RedBlueSelectors())),
+                       _mm512_set1_epi16(static_cast<short>(0xF800)),
+                       _mm512_set1_epi16(static_cast<short>(0xFFE0))};
     int i = 0;
-    for (; i + 64 <= count; i += 64)
-        Blend64(t, out + i, in + i, 0xFFFFFFFFu, 0xFFFFFFFFu);
-    if (i < count)
-        Blend64(t, out + i, in + i, FirstPixels(count - i), count - i > 32 ? FirstPixels(count - i - 32) : 0);
+    for (; i + 32 <= count; i += 32) {
+        const __m512i s = _mm512_loadu_si512(in + i), d = _mm512_loadu_si512(out + i);
+        _mm512_storeu_si512(out + i, Blend32(t, s, d));
+    }
+    if (i < count) {
+        const __mmask32 rest = static_cast<__mmask32>((1u << (count - i)) - 1);
+        const __m512i s = _mm512_maskz_loadu_epi16(rest, in + i), d = _mm512_maskz_loadu_epi16(rest, out + i);
+        _mm512_mask_storeu_epi16(out + i, rest, Blend32(t, s, d));
+    }
 }
 
 #pragma GCC diagnostic pop

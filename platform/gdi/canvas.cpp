@@ -4,8 +4,29 @@
 #include "gdi/rect_ops.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace ce {
+
+namespace {
+
+// A row of 16-bit pixels written four at a time: the plain loop is not
+// vectorised at the optimisation level the platform builds with, and fills
+// of panel-wide rows dominate the drawing of shapes and caption boxes.
+void FillRow16(uint16_t* row, int width, uint16_t pixel)
+{
+    int x = 0;
+    for (; x < width && reinterpret_cast<uintptr_t>(row + x) % alignof(uint64_t) != 0; ++x)
+        row[x] = pixel;
+    const uint64_t four = uint64_t{pixel} * 0x0001000100010001ull;
+    for (; x + 4 <= width; x += 4)
+        std::memcpy(row + x, &four, sizeof four);
+    for (; x < width; ++x)
+        row[x] = pixel;
+}
+
+}  // namespace
 
 Canvas::Canvas(const PixelBuffer& buffer, const RECT& clip, POINT origin, std::function<void(const RECT&)> onDamage)
     : buffer_(buffer), clip_(RectIntersect(clip, RECT{0, 0, buffer.width, buffer.height})), origin_(origin),
@@ -45,7 +66,7 @@ void Canvas::Fill(const RECT& rect, uint32_t pixel)
     for (int y = r.top; y < r.bottom; ++y) {
         uint8_t* row = PixelAddress(buffer_, r.left, y);
         if (buffer_.bitsPerPixel == 16)
-            std::fill_n(reinterpret_cast<uint16_t*>(row), width, static_cast<uint16_t>(pixel));
+            FillRow16(reinterpret_cast<uint16_t*>(row), width, static_cast<uint16_t>(pixel));
         else
             std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
     }

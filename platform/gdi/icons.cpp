@@ -2,6 +2,7 @@
 // bitmaps, drawn with their alpha.
 #include "gdi/gdi_object_table.h"
 #include "gdi/icon.h"
+#include "gdi/icon_image_cache.h"
 #include "gdi/paint.h"
 #include "gdi/pixel_format.h"
 #include "gdi/pixel_ops.h"
@@ -21,20 +22,34 @@ using namespace ce;
 namespace {
 
 // Of an icon's images, the one of the wanted width, else the smallest wider
-// one, else the widest.
-std::shared_ptr<Bitmap> ChooseImage(const std::vector<const CeResourceEntry*>& entries, int wanted)
+// one, else the widest, judged by the widths the files' headers declare.
+const CeResourceEntry* BestImage(const std::vector<const CeResourceEntry*>& entries, int wanted)
 {
-    std::shared_ptr<Bitmap> best;
+    const CeResourceEntry* best = nullptr;
+    int bw = 0;
     for (const CeResourceEntry* entry : entries) {
-        auto image = DecodePng(entry->data, entry->size);
-        if (!image)
+        int w = IconImageCache::DeclaredWidth(entry->data, entry->size);
+        if (w <= 0)
             continue;
-        int w = image->Buffer().width, bw = best ? best->Buffer().width : 0;
         bool better = !best || (w >= wanted && (bw < wanted || w < bw)) || (bw < wanted && w > bw);
-        if (better)
-            best = image;
+        if (better) {
+            best = entry;
+            bw = w;
+        }
     }
     return best;
+}
+
+// Only the chosen image is decoded; one that does not decode gives way to
+// the next best.
+std::shared_ptr<Bitmap> ChooseImage(std::vector<const CeResourceEntry*> entries, int wanted)
+{
+    while (const CeResourceEntry* best = BestImage(entries, wanted)) {
+        if (auto image = IconImageCache::Instance().Decoded(best->data, best->size))
+            return image;
+        std::erase(entries, best);
+    }
+    return nullptr;
 }
 
 // Nearest-pixel scaling that keeps the alpha byte.

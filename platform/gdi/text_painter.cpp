@@ -23,6 +23,35 @@ uint32_t Mix(uint32_t from, uint32_t to, uint32_t coverage, int shift)
     return v << shift;
 }
 
+// The common case of an anti-aliased glyph on a 16-bit surface, with the
+// arithmetic of the general path: the text colour's channels are taken once,
+// and each row is walked by pointer. Caption text on every frame of a page
+// spends most of its time here.
+void BlendGlyph565(const PixelBuffer& buffer, const Glyph& glyph, int gx, int gy, const RECT& box, COLORREF colour)
+{
+    const uint32_t solid = ColorToPixel(16, colour);
+    const uint32_t tr = colour & 0xFF, tg = (colour >> 8) & 0xFF, tb = (colour >> 16) & 0xFF;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const uint8_t* coverage = glyph.coverage.data() + static_cast<ptrdiff_t>(y - gy) * glyph.width;
+        auto* row = reinterpret_cast<uint16_t*>(PixelAddress(buffer, 0, y));
+        for (int x = box.left; x < box.right; ++x) {
+            const uint32_t c = coverage[x - gx];
+            if (c == 0)
+                continue;
+            if (c == 255) {
+                row[x] = static_cast<uint16_t>(solid);
+                continue;
+            }
+            const COLORREF under = PixelToColor(16, row[x]);
+            const uint32_t keep = 255 - c;
+            const uint32_t r = ((under & 0xFF) * keep + tr * c + 127) / 255;
+            const uint32_t g = (((under >> 8) & 0xFF) * keep + tg * c + 127) / 255;
+            const uint32_t b = (((under >> 16) & 0xFF) * keep + tb * c + 127) / 255;
+            row[x] = static_cast<uint16_t>(ColorToPixel(16, r | g << 8 | b << 16));
+        }
+    }
+}
+
 void BlendGlyph(Canvas& canvas, const Glyph& glyph, int gx, int gy, const RECT& clip, const TextStyle& style)
 {
     RECT box = RectIntersect(RECT{gx, gy, gx + glyph.width, gy + glyph.rows}, clip);
@@ -30,6 +59,11 @@ void BlendGlyph(Canvas& canvas, const Glyph& glyph, int gx, int gy, const RECT& 
         return;
     const PixelBuffer& buffer = canvas.Buffer();
     int bpp = buffer.bitsPerPixel;
+    if (bpp == 16 && style.antiAliased) {
+        BlendGlyph565(buffer, glyph, gx, gy, box, style.colour);
+        canvas.Damage(box);
+        return;
+    }
     uint32_t solid = ColorToPixel(bpp, style.colour);
     for (int y = box.top; y < box.bottom; ++y) {
         const uint8_t* row = glyph.coverage.data() + static_cast<ptrdiff_t>(y - gy) * glyph.width;

@@ -60,6 +60,27 @@ protected:
     std::vector<IDirectDrawSurface*> surfaces;
 };
 
+TEST_F(DirectDrawTest, OffscreenSurfaceSizes)
+{
+    struct Row {
+        DWORD width, height;
+        HRESULT result;
+    } rows[] = {{16384, 1, DD_OK}, {1, 16384, DD_OK}, {16385, 1, DDERR_INVALIDPARAMS},
+                {1, 16385, DDERR_INVALIDPARAMS}, {0, 5, DDERR_INVALIDPARAMS}, {5, 0, DDERR_INVALIDPARAMS}};
+    for (const Row& row : rows) {
+        DDSURFACEDESC desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = row.width;
+        desc.dwHeight = row.height;
+        IDirectDrawSurface* surface = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &surface, nullptr), row.result) << row.width << " x " << row.height;
+        EXPECT_EQ(surface != nullptr, row.result == DD_OK) << row.width << " x " << row.height;
+        if (surface)
+            surface->Release();
+    }
+}
+
 }  // namespace
 
 TEST(DirectDrawLayoutTest, RecordsHaveThePlatformSizes)

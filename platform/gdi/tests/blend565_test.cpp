@@ -31,25 +31,33 @@ uint16_t Reference(uint16_t src, uint16_t dst, int alpha)
     return result;
 }
 
-// Every source pixel over each of a few destinations, for a few alphas.
-void ExpectEverySourceBlends(Form form, const char* name)
+// Every pixel value on one side of the blend against each of a few values on
+// the other, for a few alphas. The wide form looks the two sides up apart,
+// so each side is run through whole.
+enum class Side { Source, Destination };
+
+void ExpectEveryPixelBlends(Form form, const char* name, Side every)
 {
     const int alphas[] = {1, 2, 100, 127, 128, 200, 254, 255};
-    const uint16_t destinations[] = {0x0000, 0xFFFF, 0x1234, 0xF81F, 0x07E0, 0xA5A5};
-    std::vector<uint16_t> sources(65536);
-    for (size_t i = 0; i < sources.size(); ++i)
-        sources[i] = static_cast<uint16_t>(i);
+    const uint16_t others[] = {0x0000, 0xFFFF, 0x1234, 0xF81F, 0x07E0, 0xA5A5};
+    std::vector<uint16_t> all(65536);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<uint16_t>(i);
     for (int alpha : alphas) {
         const Blend565 blend(static_cast<uint8_t>(alpha));
-        for (uint16_t dst : destinations) {
-            std::vector<uint16_t> out(sources.size(), dst);
-            (blend.*form)(out.data(), sources.data(), static_cast<int>(sources.size()));
+        for (uint16_t other : others) {
+            std::vector<uint16_t> fixed(all.size(), other);
+            const std::vector<uint16_t>& in = every == Side::Source ? all : fixed;
+            std::vector<uint16_t> out = every == Side::Source ? fixed : all;
+            (blend.*form)(out.data(), in.data(), static_cast<int>(in.size()));
             int wrong = 0;
-            for (size_t i = 0; i < sources.size() && wrong < 3; ++i) {
-                uint16_t want = Reference(sources[i], dst, alpha);
+            for (size_t i = 0; i < all.size() && wrong < 3; ++i) {
+                const uint16_t src = every == Side::Source ? all[i] : other;
+                const uint16_t dst = every == Side::Source ? other : all[i];
+                const uint16_t want = Reference(src, dst, alpha);
                 if (out[i] != want)
-                    ADD_FAILURE() << name << ": alpha " << alpha << ", source 0x" << std::hex << i << " over 0x" << dst
-                                  << " gave 0x" << out[i] << ", want 0x" << want << " (" << ++wrong << ")";
+                    ADD_FAILURE() << name << ": alpha " << alpha << ", source 0x" << std::hex << src << " over 0x"
+                                  << dst << " gave 0x" << out[i] << ", want 0x" << want << " (" << ++wrong << ")";
             }
         }
     }
@@ -78,7 +86,8 @@ void ExpectRowsStopAtTheirEnd(Form form, const char* name)
 
 TEST(Blend565Test, ArithmeticFormFollowsTheFormula)
 {
-    ExpectEverySourceBlends(&Blend565::ArithmeticRow, "arithmetic");
+    ExpectEveryPixelBlends(&Blend565::ArithmeticRow, "arithmetic", Side::Source);
+    ExpectEveryPixelBlends(&Blend565::ArithmeticRow, "arithmetic", Side::Destination);
     ExpectRowsStopAtTheirEnd(&Blend565::ArithmeticRow, "arithmetic");
 }
 
@@ -86,7 +95,8 @@ TEST(Blend565Test, TableFormFollowsTheFormula)
 {
     if (!Blend565::TableAvailable())
         GTEST_SKIP() << "the processor lacks the byte permutes of the table form";
-    ExpectEverySourceBlends(&Blend565::TableRow, "table");
+    ExpectEveryPixelBlends(&Blend565::TableRow, "table", Side::Source);
+    ExpectEveryPixelBlends(&Blend565::TableRow, "table", Side::Destination);
     ExpectRowsStopAtTheirEnd(&Blend565::TableRow, "table");
 }
 

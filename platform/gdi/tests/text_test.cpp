@@ -195,3 +195,42 @@ TEST(FontTest, WeightHeightAndFallback)
     SelectObject(regular.dc, old);
     DeleteObject(cell);
 }
+
+namespace {
+
+// Anti-aliased edges on a 16-bit surface blend exactly as on a 32-bit one
+// and are then cut to 565: on a white ground (exact in both formats) every
+// pixel of the 16-bit drawing is the 32-bit drawing's colour in 565.
+TEST(TextTest, AntiAliasedEdgesOn16BitsBlendAsOn32Bits)
+{
+    constexpr int kWidth = 80, kHeight = 30;
+    const COLORREF ink = RGB(200, 40, 90);
+    std::vector<COLORREF> drawn[2];
+    int partial = 0;
+    for (int bits : {16, 32}) {
+        MemoryCanvas canvas(kWidth, kHeight, bits);
+        HFONT font = MakeFont(-20, FW_BOLD);
+        HGDIOBJ old = SelectObject(canvas.dc, font);
+        SetBkMode(canvas.dc, TRANSPARENT);
+        SetTextColor(canvas.dc, ink);
+        RECT box{0, 0, kWidth, kHeight};
+        DrawTextW(canvas.dc, u"Wag&s", -1, &box, DT_NOPREFIX);
+        SelectObject(canvas.dc, old);
+        DeleteObject(font);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                drawn[bits / 32].push_back(canvas.At(x, y));
+    }
+    for (size_t i = 0; i < drawn[0].size(); ++i) {
+        const COLORREF wide = drawn[1][i];
+        // A channel cut to 5 or 6 bits and widened again, as GetPixel reads it.
+        auto five = [](BYTE v) { return static_cast<BYTE>(v >> 3 << 3 | v >> 5); };
+        auto six = [](BYTE v) { return static_cast<BYTE>(v >> 2 << 2 | v >> 6); };
+        const COLORREF cut = RGB(five(GetRValue(wide)), six(GetGValue(wide)), five(GetBValue(wide)));
+        EXPECT_EQ(drawn[0][i], cut) << "pixel " << i % kWidth << "," << i / kWidth;
+        partial += wide != kWhite && wide != ink;
+    }
+    EXPECT_GT(partial, 0) << "no edge pixel was blended";
+}
+
+}  // namespace
