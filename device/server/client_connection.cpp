@@ -70,6 +70,10 @@ bool ClientConnection::ReadAvailable()
         ssize_t n = recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n > 0) {
             input_.insert(input_.end(), chunk, chunk + n);
+            // A short read emptied the socket; what comes later wakes the
+            // poll again, so asking once more would only hear EAGAIN.
+            if (static_cast<size_t>(n) < sizeof(chunk))
+                return true;
             continue;
         }
         if (n == 0)

@@ -44,6 +44,8 @@ public:
 
     bool greeted = false;
     bool closeAfterFlush = false;
+    // Whether the server's poll watches the socket for room to write.
+    bool watchingWrites = false;
     int pid = 0;
     std::u16string imageName;
 

@@ -195,9 +195,14 @@ void DeviceServer::Drop(ClientId id, const std::string& reason)
     Forget(*it->second);
 }
 
+// The poll is changed only when the interest changes: after most requests the
+// reply went out whole and nothing is left to watch for.
 void DeviceServer::WatchWrites(ClientConnection& client)
 {
-    epoll_event event{EPOLLIN | (client.WantsWrite() ? EPOLLOUT : 0u), {.u64 = client.Id()}};
+    if (client.watchingWrites == client.WantsWrite())
+        return;
+    client.watchingWrites = client.WantsWrite();
+    epoll_event event{EPOLLIN | (client.watchingWrites ? EPOLLOUT : 0u), {.u64 = client.Id()}};
     epoll_ctl(epollFd_, EPOLL_CTL_MOD, client.Fd(), &event);
 }
 

@@ -55,17 +55,6 @@ std::vector<std::u16string_view> Components(std::u16string_view path)
     return parts;
 }
 
-std::optional<fs::path> CanonicalRoot()
-{
-    if (DeviceDirectory().empty())
-        return std::nullopt;
-    std::error_code error;
-    fs::path root = fs::canonical(DeviceFsRoot(), error);
-    if (error)
-        return std::nullopt;
-    return root;
-}
-
 // The canonical form of path when it exists and lies inside root.
 std::optional<fs::path> Contain(const fs::path& root, const fs::path& path)
 {
@@ -79,24 +68,68 @@ std::optional<fs::path> Contain(const fs::path& root, const fs::path& path)
     return canonical;
 }
 
+// An entry of a folder: its on-disk name and its type, a link not followed.
+struct FolderEntry {
+    fs::path name;
+    fs::file_type type = fs::file_type::none;
+};
+
 // The on-disk name in folder that matches name without case; the exact
 // spelling wins, then the first in byte order, so the choice is stable.
-std::optional<fs::path> FindEntry(const fs::path& folder, std::u16string_view name)
+std::optional<FolderEntry> FindEntry(const fs::path& folder, std::u16string_view name)
 {
     fs::path exact = ToUtf8(name);
     std::error_code error;
-    if (fs::symlink_status(folder / exact, error).type() != fs::file_type::not_found && !error)
-        return exact;
+    fs::file_type type = fs::symlink_status(folder / exact, error).type();
+    if (type != fs::file_type::not_found && !error)
+        return FolderEntry{exact, type};
     std::optional<fs::path> found;
     for (const auto& entry : FolderEntries(folder)) {
         fs::path candidate = entry.filename();
         if (EqualsIgnoreCase(FromUtf8(candidate.native()), name) && (!found || candidate < *found))
             found = candidate;
     }
-    return found;
+    if (!found)
+        return std::nullopt;
+    return FolderEntry{*found, fs::symlink_status(folder / *found, error).type()};
+}
+
+// One step of a walk down from the canonical root: a plain entry of a
+// canonical folder is canonical as it stands, so only a link costs a
+// resolution, which must end inside the root. The type is the target's.
+std::optional<fs::path> StepInto(const fs::path& root, const fs::path& current, FolderEntry& entry)
+{
+    if (entry.type != fs::file_type::symlink)
+        return current / entry.name;
+    auto target = Contain(root, current / entry.name);
+    std::error_code error;
+    if (target)
+        entry.type = fs::status(*target, error).type();
+    return target;
 }
 
 }  // namespace
+
+// Every device path starts here, and resolving the root costs a system call
+// per folder of the device directory's own path: each thread keeps its last
+// answer for the root it was asked about.
+std::optional<fs::path> CanonicalDeviceRoot()
+{
+    if (DeviceDirectory().empty())
+        return std::nullopt;
+    thread_local fs::path asked;
+    thread_local fs::path answer;
+    fs::path fsRoot = DeviceFsRoot();
+    if (!answer.empty() && fsRoot == asked)
+        return answer;
+    std::error_code error;
+    fs::path root = fs::canonical(fsRoot, error);
+    if (error)
+        return std::nullopt;
+    asked = std::move(fsRoot);
+    answer = root;
+    return root;
+}
 
 bool IsDeviceSeparator(char16_t c)
 {
@@ -114,13 +147,13 @@ std::vector<fs::path> FolderEntries(const fs::path& folder)
 
 std::optional<fs::path> ContainedPath(const fs::path& linuxPath)
 {
-    auto root = CanonicalRoot();
+    auto root = CanonicalDeviceRoot();
     return root ? Contain(*root, linuxPath) : std::nullopt;
 }
 
 std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool mustExist)
 {
-    auto root = CanonicalRoot();
+    auto root = CanonicalDeviceRoot();
     if (!root)
         return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "no device (CEDEV_DEVICE)");
     auto parts = Components(devicePath);
@@ -138,11 +171,10 @@ std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool m
             return Refuse(devicePath, ERROR_FILE_NOT_FOUND, "missing file");
         if (!entry)
             return current / ToUtf8(parts[i]);
-        auto next = Contain(*root, current / *entry);
+        auto next = StepInto(*root, current, *entry);
         if (!next)
             return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "link out of the device or to nothing");
-        std::error_code error;
-        if (!last && !fs::is_directory(*next, error))
+        if (!last && entry->type != fs::file_type::directory)
             return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "not a folder");
         current = *next;
     }
@@ -151,7 +183,7 @@ std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool m
 
 std::optional<std::u16string> DevicePathOf(const fs::path& linuxPath)
 {
-    auto root = CanonicalRoot();
+    auto root = CanonicalDeviceRoot();
     auto path = root ? Contain(*root, linuxPath) : std::nullopt;
     if (!path)
         return std::nullopt;

@@ -24,6 +24,9 @@ namespace ce {
 // the root or nowhere. Such links are refused, never followed.
 std::optional<std::filesystem::path> ResolveDevicePath(std::u16string_view devicePath, bool mustExist);
 
+// The device's fs/ root with links resolved; nothing when there is no device.
+std::optional<std::filesystem::path> CanonicalDeviceRoot();
+
 // The device path of a Linux file inside the device root, with the names as
 // they are on disk; nothing for a file outside it.
 std::optional<std::u16string> DevicePathOf(const std::filesystem::path& linuxPath);

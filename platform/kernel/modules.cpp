@@ -65,7 +65,10 @@ struct Loader {
 
 Loader& TheLoader()
 {
-    static Loader loader;
+    // Never destroyed: the platform unloads no module when a process ends,
+    // and exit handlers (a library's own, or the leak checker's) may still
+    // read a module's data after our static objects are gone.
+    static Loader& loader = *new Loader;
     return loader;
 }
 
@@ -213,6 +216,25 @@ std::shared_ptr<Module> FindLoaded(const fs::path& path)
     return nullptr;
 }
 
+// A module loaded from this very device path on the device in use. The
+// platform answers a loaded module from its table without going to the file
+// again; a bare name still searches its folders, whose order decides.
+std::shared_ptr<Module> FindLoadedByDevicePath(std::u16string_view name)
+{
+    if (!HasSeparator(name))
+        return nullptr;
+    auto root = CanonicalDeviceRoot();
+    if (!root)
+        return nullptr;
+    for (const auto& module : TheLoader().loaded) {
+        const fs::path& path = module->LinuxPath();
+        if (EqualsIgnoreCase(module->DevicePath(), name) &&
+            std::mismatch(root->begin(), root->end(), path.begin(), path.end()).first == root->end())
+            return module;
+    }
+    return nullptr;
+}
+
 bool NameMatches(const Module& module, std::u16string_view name)
 {
     std::u16string path = module.DevicePath();
@@ -246,14 +268,17 @@ CE_API HMODULE LoadLibraryW(LPCWSTR fileName)
         return nullptr;
     }
     std::lock_guard guard(TheLoader().lock);
-    auto path = FindModuleFile(fileName);
-    if (!path)
-        return nullptr;
-    if (auto module = FindLoaded(*path)) {
-        ++module->references;
-        return module->handle;
+    auto module = FindLoadedByDevicePath(WithDefaultExtension(fileName));
+    if (!module) {
+        auto path = FindModuleFile(fileName);
+        if (!path)
+            return nullptr;
+        module = FindLoaded(*path);
+        if (!module)
+            return LoadNew(*path);
     }
-    return LoadNew(*path);
+    ++module->references;
+    return module->handle;
 }
 
 CE_API BOOL FreeLibrary(HMODULE module)

@@ -55,12 +55,16 @@ constexpr const char* kStatements[] = {
     " FROM keys WHERE parent = ?1",
     "SELECT count(*), coalesce(max(length(sort_key)), 0) / 2, coalesce(max(length(data)), 0)"
     " FROM vals WHERE key = ?1",
-    "SELECT type, data FROM vals WHERE key = ?1 AND sort_key = ?2",
+    // One statement tells a missing value (NULL type) from a deleted key (no
+    // row): each statement is a read transaction with its file locks.
+    "SELECT vals.type, vals.data FROM keys LEFT JOIN vals ON vals.key = keys.id AND vals.sort_key = ?2"
+    " WHERE keys.id = ?1",
     "INSERT INTO vals(key, name, sort_key, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(key, sort_key) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM vals WHERE key = ?1 AND sort_key = ?2",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
 };

@@ -36,6 +36,7 @@ enum class HiveSql {
     DeleteValue,
     ValueAt,
     Begin,
+    BeginRead,
     Commit,
     Rollback,
     Count,

@@ -68,6 +68,11 @@ int HiveQuery::Step()
     return sqlite3_step(statement_);
 }
 
+bool HiveQuery::IsNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
 int64_t HiveQuery::Int(int column) const
 {
     return sqlite3_column_int64(statement_, column);

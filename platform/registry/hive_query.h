@@ -29,6 +29,7 @@ public:
     // SQLITE_ROW, SQLITE_DONE or an SQLite error code.
     int Step();
 
+    bool IsNull(int column) const;
     int64_t Int(int column) const;
     std::u16string_view Text(int column) const;
     std::span<const uint8_t> Blob(int column) const;

@@ -5,6 +5,7 @@
 #include <ce/cedev.h>
 #include <ce/errors.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +30,24 @@ struct SessionState {
     std::string reported;
 };
 
+// The process's id, kept current across fork() by a handler in the child,
+// so that a registry call does not ask the kernel for it every time.
+pid_t g_processId = 0;
+
+void RememberProcessId()
+{
+    g_processId = getpid();
+}
+
+pid_t ProcessId()
+{
+    static const bool watching = [] {
+        RememberProcessId();
+        return pthread_atfork(nullptr, nullptr, RememberProcessId) == 0;
+    }();
+    return watching ? g_processId : getpid();
+}
+
 SessionState& State()
 {
     static SessionState* state = new SessionState;  // outlives static destructors of callers
@@ -45,7 +64,7 @@ void Report(SessionState& state, const std::string& text)
 
 LONG EnsureOpen(SessionState& state)
 {
-    if (state.hive && state.owner != getpid()) {
+    if (state.hive && state.owner != ProcessId()) {
         state.hive->Abandon();
         state.hive.reset();
     }
@@ -65,7 +84,7 @@ LONG EnsureOpen(SessionState& state)
         Report(state, "cannot use " + path.string() + ": " + message);
         return error;
     }
-    state.owner = getpid();
+    state.owner = ProcessId();
     state.device = device;
     ++state.generation;
     state.reported.clear();

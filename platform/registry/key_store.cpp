@@ -195,10 +195,12 @@ LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveQuery& row)
     row = hive_.Query(HiveSql::FindValue);
     row.Bind(key).BindBlob(NameSortKey(name));
     int rc = row.Step();
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW && !row.IsNull(0))
         return ERROR_SUCCESS;
     row = HiveQuery();
-    return rc == SQLITE_DONE ? MissingRow(key, ERROR_FILE_NOT_FOUND) : Hive::ErrorFromSqlite(rc);
+    if (rc == SQLITE_ROW)
+        return ERROR_FILE_NOT_FOUND;
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Hive::ErrorFromSqlite(rc);
 }
 
 LONG KeyStore::SetValue(int64_t key, std::u16string_view name, DWORD type, std::span<const uint8_t> data)

@@ -1,4 +1,5 @@
 // Exported key functions: open, create, close, delete, enumerate, describe.
+#include "registry/hive_snapshot.h"
 #include "registry/hive_transaction.h"
 #include "registry/key_name.h"
 #include "registry/key_store.h"
@@ -39,8 +40,11 @@ CE_API LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY
         return ERROR_SUCCESS;
     }
     int64_t id = 0;
-    if (LONG error = KeyStore(session.Get()).OpenPath(from, names, id))
-        return error;
+    {
+        HiveSnapshot snapshot(session.Get());
+        if (LONG error = KeyStore(session.Get()).OpenPath(from, names, id))
+            return error;
+    }
     *result = NewKeyHandle(session, id, desired);
     return ERROR_SUCCESS;
 }
@@ -144,13 +148,16 @@ CE_API LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWO
     int64_t id = 0;
     if (LONG error = ResolveKey(session, key, id))
         return error;
-    KeyStore store(session.Get());
     KeyCounts counts;
     std::u16string classText;
-    if (LONG error = store.Counts(id, counts))
-        return error;
-    if (LONG error = store.Class(id, classText))
-        return error;
+    {
+        HiveSnapshot snapshot(session.Get());
+        KeyStore store(session.Get());
+        if (LONG error = store.Counts(id, counts))
+            return error;
+        if (LONG error = store.Class(id, classText))
+            return error;
+    }
     auto put = [](LPDWORD out, DWORD value) {
         if (out)
             *out = value;

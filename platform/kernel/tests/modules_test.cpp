@@ -86,6 +86,29 @@ TEST_F(ModuleTest, LoadingAgainAfterUnloadStartsFresh)
     FreeLibrary(second);
 }
 
+// A loaded module answers its device path from the loader's table without
+// going to the file again; the same path on another device is another file.
+TEST_F(ModuleTest, ALoadedModuleAnswersItsPathWithoutItsFile)
+{
+    HMODULE first = LoadLibraryW(u"\\windows\\testmod.dll");
+    ASSERT_NE(first, nullptr) << GetLastError();
+    fs::remove(device_.Fs() / "Windows/testmod.dll");
+    EXPECT_EQ(LoadLibraryW(u"\\Windows\\TestMod.dll"), first);
+    EXPECT_EQ(CallInt(first, u"TestModAttachCount"), 1);
+    {
+        TempDevice other;
+        fs::create_directories(other.Fs() / "Windows");
+        fs::copy_file(TESTMOD_TWO_PATH, other.Fs() / "Windows/testmod.dll");
+        HMODULE second = LoadLibraryW(u"\\windows\\testmod.dll");
+        EXPECT_NE(second, first);
+        EXPECT_EQ(CallInt(second, u"TestModValue"), 2) << "the other device's file";
+        FreeLibrary(second);
+    }
+    setenv(CEDEV_DEVICE_ENV, device_.Dir().c_str(), 1);
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_TRUE(FreeLibrary(first));
+}
+
 TEST_F(ModuleTest, GetProcAddressFindsOnlyTheModulesOwnExports)
 {
     HMODULE module = LoadLibraryW(u"\\program files\\app\\plugins\\mod.dll");

@@ -1,6 +1,8 @@
 #include "registry_fixture.h"
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -94,6 +96,36 @@ TEST_F(HiveTest, ChangingTheDeviceSwitchesHives)
     EXPECT_EQ(value, 1u);
     ce::HiveSession::CloseHive();
     std::filesystem::remove_all(other);
+}
+
+// A forked child must not use its parent's connection: it opens the hive
+// anew, so the parent's key handles are stale in it, while its own writes
+// reach the file and the parent goes on with its connection.
+TEST_F(HiveTest, AForkedChildOpensTheHiveAnew)
+{
+    HKEY key = Create(u"Parent");
+    ASSERT_EQ(SetDword(key, u"V", 1), ERROR_SUCCESS);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        if (SetDword(key, u"V", 2) != ERROR_KEY_DELETED)
+            failures |= 1;
+        HKEY own = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Child", 0, nullptr, 0, 0, nullptr, &own, nullptr) ||
+            SetDword(own, u"V", 7))
+            failures |= 2;
+        _exit(failures);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the parent's handle worked in the child; 2: the child could not write";
+    EXPECT_EQ(SetDword(key, u"V", 3), ERROR_SUCCESS);
+    DWORD value = 0;
+    EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"Child", u"V", &value), S_OK);
+    EXPECT_EQ(value, 7u);
+    RegCloseKey(key);
 }
 
 // Key handles are shared between the threads of a process.
