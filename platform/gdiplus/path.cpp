@@ -18,8 +18,11 @@ double Parameter(double degrees, double rx, double ry)
 {
     double a = Radians(degrees);
     double t = std::atan2(rx * std::sin(a), ry * std::cos(a));
-    // Keep whole turns so that sweeps stay in order.
-    return t + 2 * kPi * std::floor((a + kPi) / (2 * kPi));
+    // Keep the whole turns of the angle so that sweeps stay in order. The
+    // turn count comes from the difference, not from the angle alone: at
+    // 180 degrees atan2 answers +pi, and counting from the angle would add a
+    // turn too many there.
+    return t + 2 * kPi * std::round((a - t) / (2 * kPi));
 }
 
 void AddArc(cairo_t* cr, const REAL* v)
