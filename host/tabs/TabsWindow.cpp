@@ -1,15 +1,20 @@
-// The tab strip as far as the host's start and a page switch need it: its
-// layout, opening a page, clearing the selection and the poll that completes
-// a switch. Painting the bands, the pen and the keys come with the rest of
-// the strip.
+// The tab strip: one coloured band per plugin at the screen's edge. A tap or
+// a key selects a band and asks the content window to become idle; the
+// 10 ms poll then completes the switch. Painting goes through an off-screen
+// buffer and one blit.
 #include "TabsWindow.h"
 
+#include "GdiplusBinding.h"
 #include "HostMessages.h"
 #include "RegistryLayout.h"
+#include "Shapes.h"
 #include "Vantoro.h"
 
+#include <ce/gdi.h>
 #include <ce/kernel.h>
 #include <ce/user.h>
+
+#include <cmath>
 
 namespace vantoro {
 
@@ -18,6 +23,29 @@ namespace {
 // The timer that polls the panel-idle event while a switch is pending.
 constexpr UINT_PTR kSwitchTimer = 1;
 constexpr UINT kSwitchPollMs = 10;
+
+// The selected band is lightened by this shade.
+constexpr INT kSelectedShade = -20;
+// Every band darkens to the left and lightens to the right; the selected one
+// also gets an opaque white highlight fading out to the right.
+constexpr ARGB kShadeLeft = 0x7F000000;
+constexpr ARGB kShadeRight = 0x7FFFFFFF;
+constexpr ARGB kHighlightLeft = 0xFFFFFFFF;
+constexpr ARGB kHighlightRight = 0x7F000000;
+// The dashed outline, centred on the strip's edges. Its gaps are filled with
+// the background colour, a black that is not quite black.
+constexpr int kOutlineWidth = 4;
+constexpr COLORREF kOutlineColour = 0x000000;
+constexpr COLORREF kOutlineGapColour = 0x000001;
+// Without plugins the strip shows one flat band of this grey.
+constexpr COLORREF kEmptyStripColour = 0x808080;
+
+// The first row of band index of count bands over height rows; the bands
+// tile the strip exactly.
+INT BandTop(INT index, INT count, INT height)
+{
+    return static_cast<INT>(std::trunc(static_cast<double>(index) * height / count));
+}
 
 // The first half of a page switch: a hidden panel is idle at once; a shown
 // one is asked to close its page and signals the event when it has.
@@ -30,6 +58,137 @@ void RequestSwitch(CVantoro& host)
         SendMessageW(host.contentWindow, UM_CONTENT_CLOSE, 1, 1);
     }
 }
+
+void RepaintNow(HWND window)
+{
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+}
+
+// -- Painting ---------------------------------------------------------------
+
+// With bands the strip paints its laid-out size. Without any, that size may
+// be unset or left from an earlier host, so it paints its window as it is.
+SIZE PaintSize(HWND window)
+{
+    const TabStripState& strip = TabStrip();
+    if (strip.tabCount > 0)
+        return {strip.stripWidth, strip.stripHeight};
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+void ReleasePaintBuffer(TabStripState& strip)
+{
+    if (!strip.paintBuffer)
+        return;
+    SelectObject(strip.paintBuffer, strip.paintBufferDefault);
+    DeleteObject(strip.paintBitmap);
+    DeleteDC(strip.paintBuffer);
+    strip.paintBuffer = nullptr;
+    strip.paintBitmap = nullptr;
+    strip.paintBufferDefault = nullptr;
+    strip.paintSize = {};
+}
+
+void EnsurePaintBuffer(TabStripState& strip, SIZE size)
+{
+    if (strip.paintBuffer && strip.paintSize.cx == size.cx && strip.paintSize.cy == size.cy)
+        return;
+    ReleasePaintBuffer(strip);
+    HDC screen = GetDC(nullptr);
+    strip.paintBuffer = CreateCompatibleDC(screen);
+    strip.paintBitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    ReleaseDC(nullptr, screen);
+    strip.paintBufferDefault = SelectObject(strip.paintBuffer, strip.paintBitmap);
+    strip.paintSize = size;
+}
+
+void FillFlat(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+// A horizontal gradient over rect. Without GDI+ (graphics null) or without
+// its brush there is nothing to fill with.
+void FillGradient(GpGraphics* graphics, const RECT& rect, ARGB left, ARGB right)
+{
+    if (!graphics)
+        return;
+    const GpPointF from{0, static_cast<REAL>(rect.top)};
+    const GpPointF to{static_cast<REAL>(rect.right), static_cast<REAL>(rect.top)};
+    GpLineGradient* brush = nullptr;
+    if (GdipCreateLineBrush(&from, &to, left, right, WrapModeTile, &brush) != Ok || !brush)
+        return;
+    GdipFillRectangle(graphics, brush, static_cast<REAL>(rect.left), static_cast<REAL>(rect.top),
+                      static_cast<REAL>(rect.right - rect.left), static_cast<REAL>(rect.bottom - rect.top));
+    GdipDeleteBrush(brush);
+}
+
+void PaintBands(const CVantoro& host, HDC dc, GpGraphics* graphics)
+{
+    const TabStripState& strip = TabStrip();
+    const INT count = strip.tabCount;
+    for (INT i = 0; i < count && static_cast<size_t>(i) < host.plugins.size(); ++i) {
+        const RECT band{0, BandTop(i, count, strip.stripHeight), strip.stripWidth,
+                        BandTop(i + 1, count, strip.stripHeight)};
+        const CVantoroPlugin* plugin = host.plugins[static_cast<size_t>(i)];
+        const COLORREF colour = plugin ? plugin->Color : 0;
+        const bool selected = i == strip.selectedTab;
+        FillFlat(dc, band, selected ? ShadeColor(colour, kSelectedShade) : colour);
+        FillGradient(graphics, band, kShadeLeft, kShadeRight);
+        if (selected)
+            FillGradient(graphics, band, kHighlightLeft, kHighlightRight);
+    }
+}
+
+void PaintOutline(HDC dc, SIZE size)
+{
+    HPEN pen = CreatePen(PS_DASH, kOutlineWidth, kOutlineColour);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    SetBkColor(dc, kOutlineGapColour);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, size.cx, 0);
+    LineTo(dc, size.cx, size.cy);
+    LineTo(dc, 0, size.cy);
+    LineTo(dc, 0, 0);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+void OnPaint(const CVantoro& host, HWND window)
+{
+    TabStripState& strip = TabStrip();
+    const SIZE size = PaintSize(window);
+    EnsurePaintBuffer(strip, size);
+    PAINTSTRUCT paint{};
+    HDC target = BeginPaint(window, &paint);
+    GpGraphics* graphics = nullptr;
+    SmoothingMode previous = SmoothingModeDefault;
+    if (GdipCreateFromHDC(strip.paintBuffer, &graphics) == Ok && graphics) {
+        GdipGetSmoothingMode(graphics, &previous);
+        GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
+    }
+    if (strip.tabCount > 0) {
+        PaintBands(host, strip.paintBuffer, graphics);
+    } else {
+        const RECT all{0, 0, size.cx, size.cy};
+        FillFlat(strip.paintBuffer, all, kEmptyStripColour);
+    }
+    if (graphics) {
+        GdipSetSmoothingMode(graphics, previous);
+        GdipDeleteGraphics(graphics);
+    }
+    PaintOutline(strip.paintBuffer, size);
+    BitBlt(target, 0, 0, size.cx, size.cy, strip.paintBuffer, 0, 0, SRCCOPY);
+    EndPaint(window, &paint);
+    Sleep(0);
+}
+
+// -- Input and messages -----------------------------------------------------
 
 LRESULT OnLayout(CVantoro& host, HWND window)
 {
@@ -47,6 +206,51 @@ LRESULT OnLayout(CVantoro& host, HWND window)
     return DefWindowProcW(window, UM_TABS_LAYOUT, 0, 0);
 }
 
+// The band under row y: the one whose rows, as painted, contain it. A strip
+// without bands has nothing to tap.
+INT BandAt(INT y)
+{
+    const TabStripState& strip = TabStrip();
+    if (strip.tabCount <= 0)
+        return -1;
+    INT index = 0;
+    while (index + 1 < strip.tabCount && BandTop(index + 1, strip.tabCount, strip.stripHeight) <= y)
+        ++index;
+    return index;
+}
+
+void OnTap(CVantoro& host, HWND window, LPARAM lParam)
+{
+    TabStripState& strip = TabStrip();
+    const INT index = BandAt(HIWORD(lParam));
+    if (index < 0)
+        return;
+    if (index == strip.selectedTab) {
+        RequestSwitch(host);
+        host.HidePanel();
+        strip.selectedTab = -1;
+    } else {
+        strip.selectedTab = index;
+        RequestSwitch(host);
+        SetTimer(window, kSwitchTimer, kSwitchPollMs, nullptr);
+    }
+    RepaintNow(window);
+}
+
+void OnKey(CVantoro& host, HWND window, WPARAM key)
+{
+    TabStripState& strip = TabStrip();
+    if (key == VK_UP && strip.selectedTab > 0)
+        --strip.selectedTab;
+    else if (key == VK_DOWN && strip.selectedTab < strip.tabCount - 1)
+        ++strip.selectedTab;
+    else
+        return;
+    RepaintNow(window);
+    RequestSwitch(host);
+    SetTimer(window, kSwitchTimer, kSwitchPollMs, nullptr);
+}
+
 LRESULT OnOpen(CVantoro& host, HWND window, LPARAM index)
 {
     if (!IsWindowVisible(window))
@@ -54,8 +258,7 @@ LRESULT OnOpen(CVantoro& host, HWND window, LPARAM index)
     TabStrip().selectedTab = static_cast<INT>(index);
     RequestSwitch(host);
     SetTimer(window, kSwitchTimer, kSwitchPollMs, nullptr);
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
+    RepaintNow(window);
     return 0;
 }
 
@@ -75,6 +278,44 @@ LRESULT OnCanStep(LPARAM step)
     return target >= 0 && target < TabStrip().tabCount ? 1 : 0;
 }
 
+void OnClear(HWND window)
+{
+    TabStrip().selectedTab = -1;
+    InvalidateRect(window, nullptr, TRUE);
+    Sleep(0);
+}
+
+// The messages that need the host object; the others are handled without it.
+LRESULT HostMessage(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UM_TABS_LAYOUT:
+        return OnLayout(host, window);
+    case UM_TABS_OPEN:
+        return OnOpen(host, window, lParam);
+    case UM_TABS_CANSTEP:
+        return OnCanStep(lParam);
+    case UM_TABS_CLEAR:
+        OnClear(window);
+        break;
+    case WM_PAINT:
+        OnPaint(host, window);
+        break;
+    case WM_LBUTTONDOWN:
+        OnTap(host, window, lParam);
+        break;
+    case WM_KEYDOWN:
+        OnKey(host, window, wParam);
+        break;
+    case WM_TIMER:
+        OnTimer(host, window);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 TabStripState& TabStrip()
@@ -85,37 +326,18 @@ TabStripState& TabStrip()
 
 LRESULT CALLBACK TabsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CVantoro* host = HostOfWindow(window);
     switch (message) {
     case WM_CREATE:
     case WM_SETTINGCHANGE:
         Sleep(0);
         break;
     case WM_ERASEBKGND:
-        return 0;
+        return 0;  // every paint covers the whole strip
     default:
         break;
     }
-    if (!host)
-        return DefWindowProcW(window, message, wParam, lParam);
-    switch (message) {
-    case UM_TABS_LAYOUT:
-        return OnLayout(*host, window);
-    case UM_TABS_OPEN:
-        return OnOpen(*host, window, lParam);
-    case UM_TABS_CANSTEP:
-        return OnCanStep(lParam);
-    case UM_TABS_CLEAR:
-        TabStrip().selectedTab = -1;
-        InvalidateRect(window, nullptr, TRUE);
-        Sleep(0);
-        break;
-    case WM_TIMER:
-        OnTimer(*host, window);
-        break;
-    default:
-        break;
-    }
+    if (CVantoro* host = HostOfWindow(window))
+        return HostMessage(*host, window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

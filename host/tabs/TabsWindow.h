@@ -11,6 +11,13 @@ struct TabStripState {
     INT tabCount = 0;      // bands: one per loaded plugin
     INT stripWidth = 0;    // pixels, set by UM_TABS_LAYOUT
     INT stripHeight = 0;   // pixels, set by UM_TABS_LAYOUT
+    // The off-screen copy every paint draws into and blits from, with its
+    // bitmap and size; made at the first paint and made again when a paint
+    // finds the strip's size changed (a reload with other metrics).
+    HDC paintBuffer = nullptr;
+    HBITMAP paintBitmap = nullptr;
+    HGDIOBJ paintBufferDefault = nullptr;  // the bitmap the context came with
+    SIZE paintSize{};
 };
 
 // The one strip state of the process.

@@ -1,0 +1,179 @@
+// The host object's DirectDraw objects from creation to release, the page's
+// item strip, and the services built on the surfaces' pixels.
+#include "Surfaces.h"
+
+#include "SurfaceDc.h"
+#include "Vantoro.h"
+
+#include <ce/kernel.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantoro {
+
+namespace {
+
+// The strip's transparent colour: magenta.
+constexpr COLORREF kStripKeyColour = 0x00FF00FF;
+
+DDSURFACEDESC EmptyDesc()
+{
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    return desc;
+}
+
+// An off-screen surface in the display's format; null when it cannot be
+// made.
+LPDIRECTDRAWSURFACE CreateOffscreen(LPDIRECTDRAW directDraw, INT width, INT height, DWORD extraFlags)
+{
+    if (!directDraw || width <= 0 || height <= 0)
+        return nullptr;
+    DDSURFACEDESC desc = EmptyDesc();
+    desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | extraFlags;
+    desc.dwWidth = static_cast<DWORD>(width);
+    desc.dwHeight = static_cast<DWORD>(height);
+    LPDIRECTDRAWSURFACE surface = nullptr;
+    if (directDraw->CreateSurface(&desc, &surface, nullptr) != DD_OK)
+        return nullptr;
+    return surface;
+}
+
+template <class Object>
+void ReleaseObject(Object*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+
+// Lock answers DDERR_WASSTILLDRAWING while a blit into the surface runs.
+HRESULT LockWhole(LPDIRECTDRAWSURFACE surface, DDSURFACEDESC& desc)
+{
+    HRESULT status;
+    do
+        status = surface->Lock(nullptr, &desc, 0, nullptr);
+    while (status == DDERR_WASSTILLDRAWING);
+    return status;
+}
+
+// The first pixel of a locked surface, read as wide as a pixel is (at most
+// a 32-bit word) so that a narrow surface is not read past its end.
+DWORD FirstPixel(const DDSURFACEDESC& desc)
+{
+    const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
+    DWORD value = 0;
+    std::memcpy(&value, desc.lpSurface, std::clamp<DWORD>((bits + 7) / 8, 1, sizeof value));
+    return bits < 32 ? value & ((1u << bits) - 1) : value;
+}
+
+}  // namespace
+
+DWORD ColorToPixel(LPDIRECTDRAWSURFACE surface, COLORREF colour)
+{
+    if (colour == kNoPixel || !surface)
+        return kNoPixel;
+    COLORREF kept;
+    {
+        SurfaceDc dc(surface);
+        if (!dc)
+            return kNoPixel;
+        kept = GetPixel(dc.get(), 0, 0);
+        SetPixel(dc.get(), 0, 0, colour);
+    }
+    DWORD value = kNoPixel;
+    DDSURFACEDESC desc = EmptyDesc();
+    if (LockWhole(surface, desc) == DD_OK) {
+        value = FirstPixel(desc);
+        surface->Unlock(nullptr);
+    }
+    SurfaceDc dc(surface);
+    if (dc)
+        SetPixel(dc.get(), 0, 0, kept);
+    return value;
+}
+
+INT ItemStripWidth(const LayoutMetrics& metrics, INT count)
+{
+    const long long cells = std::min(count, kItemStripCapacity);
+    const long long width = cells * (static_cast<long long>(metrics.cellWidth) + metrics.itemInset);
+    return width > 0 && width <= 0x7FFFFFFF ? static_cast<INT>(width) : 0;
+}
+
+// The panel surfaces are squares of the screen's longer side, so that they
+// serve whichever way the panel lies.
+void CVantoro::CreateSurfaces()
+{
+    DirectDrawCreate(nullptr, &directDraw, nullptr);
+    if (!directDraw)
+        return;
+    directDraw->SetCooperativeLevel(contentWindow, 0);
+    DDSURFACEDESC primary = EmptyDesc();
+    primary.dwFlags = DDSD_CAPS;
+    primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    directDraw->CreateSurface(&primary, &primarySurface, nullptr);
+    const INT side = std::max(metrics.screenWidth, metrics.usableHeight);
+    panelSurface = CreateOffscreen(directDraw, side, side, 0);
+    backBuffer = CreateOffscreen(directDraw, side, side, 0);
+    screenSnapshot = CreateOffscreen(directDraw, side, side, 0);
+    directDraw->CreateClipper(0, &clipper, nullptr);
+    if (clipper)
+        clipper->SetHWnd(0, contentWindow);
+    if (primarySurface)
+        primarySurface->SetClipper(clipper);
+}
+
+// The page's strip is released with the drawing objects: the host object
+// that holds the page ends with them.
+void CVantoro::ReleaseSurfaces()
+{
+    ReleaseObject(page.itemStrip);
+    ReleaseObject(backBuffer);
+    ReleaseObject(primarySurface);
+    ReleaseObject(clipper);
+    ReleaseObject(panelSurface);
+    ReleaseObject(screenSnapshot);
+    ReleaseObject(directDraw);
+}
+
+// When the strip cannot be made (no memory, no usable width) or its colour
+// key cannot be found, the page has none, and DrawPage draws each node in
+// view directly instead.
+void CVantoro::BuildItemStrip(CVantoroNode* firstItem, INT count)
+{
+    ReleaseObject(page.itemStrip);
+    LPDIRECTDRAWSURFACE strip =
+        CreateOffscreen(directDraw, ItemStripWidth(metrics, count), metrics.panelHeight, DDSD_CKSRCBLT);
+    if (!strip)
+        return;
+    const DWORD key = ColorToPixel(strip, kStripKeyColour);
+    if (key == kNoPixel) {
+        strip->Release();
+        return;
+    }
+    DDBLTFX fill{};
+    fill.dwSize = sizeof fill;
+    fill.dwFillColor = key;
+    strip->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill);
+    DDCOLORKEY colourKey{key, key};
+    strip->SetColorKey(DDCKEY_SRCBLT, &colourKey);
+    page.itemStrip = strip;
+    SurfaceDc dc(strip);
+    if (dc)
+        RenderItemStrip(page.listPlugin, page.drawItem, dc.get(), page.pageDC, firstItem);
+}
+
+void CVantoro::CopyBackgroundToDC(HDC dc, const INT area[4])
+{
+    if (!area)
+        return;
+    {
+        SurfaceDc background(panelSurface);
+        if (background)
+            BitBlt(dc, area[0], area[1], area[2], area[3], background.get(), area[0], area[1], SRCCOPY);
+    }
+    Sleep(0);
+}
+
+}  // namespace vantoro
