@@ -10,6 +10,16 @@ namespace vantoro {
 
 class CVantoro;
 
+// The content window's second timer: nothing starts it, but when it fires
+// it acts as the Enter key.
+inline constexpr UINT_PTR kContentEnterTimer = 2;
+// The device's action key, which chooses the selected item like Enter.
+inline constexpr UINT kContentActionKey = 0x86;
+
+// Timer 1 of the content window drives every animation: the wipes and the
+// scrolling of the row.
+inline constexpr UINT_PTR kAnimationTimerId = 1;
+
 // Which of the drawing's outputs a page drawing keeps.
 enum class PageOutputs {
     All,            // nearestNode, hitNode, tapAction and anchorOffset

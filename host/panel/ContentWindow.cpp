@@ -1,95 +1,140 @@
-// The content window as far as the host's start, its build worker and its
-// closing need it: a page is opened and placed, its node list taken and given
-// back. The soft keys, the drawing, the wipes, the keys and the pen come with
-// the rest of the panel.
+// The window procedure of the content panel: the private messages, the
+// animation timer, the keys and soft keys, the pen and the window's own
+// activation and life.
 #include "ContentWindow.h"
 
+#include "ContentHandlers.h"
+#include "ContentPanel.h"
 #include "HostMessages.h"
-#include "RegistryLayout.h"
+#include "SoftKeys.h"
 #include "Vantoro.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>
 
-#include <algorithm>
-
 namespace vantoro {
 
 namespace {
 
-// The animation timer and the one that acts as the Enter key.
-constexpr UINT_PTR kAnimationTimer = 1;
-constexpr UINT_PTR kEnterTimer = 2;
+// A tick that comes two or more periods after the previous one, but less
+// than half a second after it, is late: the opening wipe catches up on it.
+constexpr DWORD kLagLimitMs = 500;
 
-// Loads the page of wParam (0 keeps the page shown) and places the panel
-// beside the tab strip, vertically centred like it.
-LRESULT OnOpen(CVantoro& host, HWND window, WPARAM wParam, LPARAM lParam)
+LRESULT OnTimer(CVantoro& host, HWND window, UINT_PTR timer)
 {
     ContentPage& page = host.page;
-    if (wParam)
-        page.pagePlugin = reinterpret_cast<CVantoroPlugin*>(wParam);
-    page.selectedIndex = 0;
-    page.loading = true;
-    page.nodeCount = 0;
-    page.pageWidth = host.metrics.screenWidth - host.metrics.tabStripWidth;
-    page.pageHeight = host.metrics.panelHeight;
-    const int x = host.settings.tabAlignment == kTabAlignmentRight ? 0 : host.metrics.tabStripWidth;
-    const int y = (host.metrics.usableHeight - host.metrics.panelHeight) / 2;
-    page.pageOpened = true;
-    page.panelState = PanelState::Opening;
-    SetWindowPos(window, HWND_TOP, x, y, page.pageWidth, page.pageHeight, SWP_SHOWWINDOW);
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
-    SetFocus(window);
-    return DefWindowProcW(window, UM_CONTENT_OPEN, wParam, lParam);
-}
-
-// Takes the page's node list from the build worker.
-LRESULT OnNodes(CVantoro& host, HWND window, WPARAM wParam, LPARAM lParam)
-{
-    // The worker tests Cancelled before it sends; the user-interface thread
-    // may raise it in between and then take this send while it waits for the
-    // worker. Such a list belongs to a request that no longer exists.
-    if (host.buildCancel && IsBuildNodeCancelled(host.buildCancel))
-        return 0;
-    ContentPage& page = host.page;
-    auto* first = reinterpret_cast<CVantoroNode*>(wParam);
-    if (first != page.firstNode)
-        page.selectedIndex = 0;
-    page.firstNode = first;
-    page.listPlugin = page.pagePlugin;
-    page.nodeCount = first ? static_cast<INT>(lParam) : 0;
-    if (first) {
-        page.selectedIndex = std::max(0, std::min(page.selectedIndex, page.nodeCount - 1));
-        // A plugin may have asked for a cell larger than the panel.
-        host.metrics.cellWidth = std::min(host.metrics.cellWidth, page.pageWidth);
-        host.metrics.cellHeight = std::min(host.metrics.cellHeight, page.pageHeight);
+    if (timer == kContentEnterTimer) {
+        SendMessageW(window, UM_CONTENT_CLOSE, 0, 0);
+        return 1;
     }
-    page.loading = false;
-    return DefWindowProcW(window, UM_CONTENT_NODES, wParam, lParam);
-}
-
-// Closes the page: the build in progress is cancelled and the list goes
-// back to the plugin that built it.
-LRESULT OnReset(CVantoro& host, HWND window)
-{
-    host.CancelBuild();
-    ContentPage& page = host.page;
-    if (page.pageOpened) {
-        page.pageOpened = false;
-        KillTimer(window, kAnimationTimer);
-        KillTimer(window, kEnterTimer);
-        SetEvent(host.panelIdleEvent);
-        CVantoroPlugin* owner = page.listPlugin;
-        if (page.firstNode && owner && owner->ReleaseNodes)
-            owner->ReleaseNodes(owner, page.firstNode, 0);
-        page.firstNode = nullptr;
-        page.listPlugin = nullptr;
-        page.nodeCount = 0;
-    } else {
-        SetEvent(host.panelIdleEvent);
+    if (timer != kAnimationTimerId || page.panelState == PanelState::NeverOpened)
+        return 1;
+    const DWORD now = GetTickCount();
+    const DWORD elapsed = now - page.lastTickTime;
+    const bool lagging = elapsed < kLagLimitMs && page.lastTickTime != 0 &&
+                         elapsed / static_cast<DWORD>(host.metrics.tickPeriod) > 1;
+    page.lastTickTime = now;
+    if (lagging)
+        Sleep(0);
+    switch (page.panelState) {
+    case PanelState::Opening:
+        OpeningStep(host, lagging);
+        break;
+    case PanelState::Closing:
+        ClosingStep(host);
+        break;
+    case PanelState::Open:
+        ScrollStep(host);
+        break;
+    default:
+        break;
     }
     return 1;
+}
+
+// Up and Down go to the tab strip, which switches pages, in every state;
+// the other keys act only on an open page and are swallowed otherwise.
+LRESULT OnKeyDown(CVantoro& host, HWND window, WPARAM key, LPARAM lParam)
+{
+    ContentPage& page = host.page;
+    if (key == VK_UP || key == VK_DOWN) {
+        const LPARAM step = key == VK_UP ? -1 : 1;
+        if (SendMessageW(host.tabsWindow, UM_TABS_CANSTEP, 0, step)) {
+            SetEvent(host.panelIdleEvent);
+            KillTimer(window, kAnimationTimerId);
+            PostMessageW(host.tabsWindow, WM_KEYDOWN, key, lParam);
+            return 1;
+        }
+    }
+    if (page.panelState != PanelState::Open)
+        return 1;
+    // An open page whose items have not arrived, or that has none, has no
+    // row to step through.
+    if ((key == VK_LEFT || key == VK_RIGHT) && page.firstNode)
+        SelectionStep(host, key == VK_LEFT ? -1 : 1);
+    else if (key == VK_RETURN || key == kContentActionKey)
+        SendMessageW(window, UM_CONTENT_CLOSE, 0, 0);
+    return 1;
+}
+
+void OnSoftKey(CVantoro& host, WORD command)
+{
+    if (command != kFirstSoftKeyCommand && command != kSecondSoftKeyCommand)
+        return;
+    CVantoroPlugin* plugin = host.page.pagePlugin;
+    CVantoroNode* node = SelectedNode(host.page);
+    if (plugin && plugin->SoftKeyCommand)
+        plugin->SoftKeyCommand(plugin, node, command == kFirstSoftKeyCommand ? 1 : 0);
+}
+
+// The pen belongs to the gestures while a page is open.
+LRESULT OnPen(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ContentPage& page = host.page;
+    const INT x = LOWORD(lParam);
+    const INT y = HIWORD(lParam);
+    if (page.panelState == PanelState::Open) {
+        if (message == WM_LBUTTONDOWN)
+            PenDown(host, x, y);
+        else if (message == WM_MOUSEMOVE)
+            PenMove(host, x, y);
+        else
+            PenUp(host, x, y);
+    } else if (message == WM_LBUTTONUP) {
+        page.tapAction = false;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Another window became active, or this one was hidden: the panel closes.
+// This is what makes a tap outside the panel close it.
+void OnDeactivate(CVantoro& host)
+{
+    if (host.page.panelState == PanelState::Opening)
+        Sleep(0);
+    host.HidePanel();
+    if (host.page.menuBar)
+        ShowWindow(host.page.menuBar, SW_HIDE);
+}
+
+LRESULT OnPrivateMessage(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UM_CONTENT_OPEN:
+        return OnContentOpen(host, window, wParam, lParam);
+    case UM_CONTENT_RESET:
+        return OnContentReset(host, window);
+    case UM_CONTENT_CLOSE:
+        return OnContentClose(host, window, wParam);
+    case UM_CONTENT_ACTIVATE:
+        return OnContentActivate(host, window, lParam);
+    case UM_CONTENT_NODES:
+        return OnContentNodes(host, window, wParam, lParam);
+    case UM_CONTENT_QUERYCLOSE:
+        return OnContentQueryClose(host, lParam);
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
 }
 
 }  // namespace
@@ -100,17 +145,43 @@ LRESULT CALLBACK ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     if (!host)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
-    case UM_CONTENT_OPEN:
-        return OnOpen(*host, window, wParam, lParam);
-    case UM_CONTENT_NODES:
-        return OnNodes(*host, window, wParam, lParam);
-    case UM_CONTENT_RESET:
-        return OnReset(*host, window);
+    case WM_TIMER:
+        return OnTimer(*host, window, wParam);
+    case WM_KEYDOWN:
+        return OnKeyDown(*host, window, wParam, lParam);
+    case WM_KEYUP:
+        if (wParam != VK_ESCAPE)
+            break;
+        host->HidePanel();
+        return 1;
+    case WM_COMMAND:
+        OnSoftKey(*host, LOWORD(wParam));
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return OnPen(*host, window, message, wParam, lParam);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            OnDeactivate(*host);
+        break;
+    case WM_DESTROY:
+        if (host->page.menuBar)
+            DestroyWindow(host->page.menuBar);
+        host->page.menuBar = nullptr;
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Sleep(0);
+        break;
     case WM_ERASEBKGND:
         return 1;  // every frame is presented whole
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        if (message >= WM_USER)
+            return OnPrivateMessage(*host, window, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace vantoro

@@ -1,0 +1,107 @@
+// The opening and closing wipes: the panel background is uncovered from the
+// tab strip's side over the screen as it was, and covered again towards it.
+// The items are not part of the wipe frames: they appear when the opening
+// ends and are gone from the first closing frame.
+#include "ContentPanel.h"
+
+#include "HostMessages.h"
+#include "Vantoro.h"
+
+#include <ce/kernel.h>
+#include <ce/user.h>
+
+#include <algorithm>
+
+namespace vantoro {
+
+namespace {
+
+INT WipeWidth(const CVantoro& host)
+{
+    return host.metrics.screenWidth - host.metrics.tabStripWidth;
+}
+
+// The pixels of the panel, counted from the side away from the tab strip,
+// that still show the screen, when stepsCovered of the wipe's steps cover
+// the panel. Without animations (no steps) a wipe has no fractions: its
+// first tick already shows where it goes, the panel fully uncovered when
+// opening and fully covered when closing.
+INT WipeOffset(const CVantoro& host, INT steps, INT stepsCovered, bool opening)
+{
+    const INT width = WipeWidth(host);
+    if (steps <= 0)
+        return opening ? 0 : width;
+    const double fraction = static_cast<double>(stepsCovered) / steps;
+    const INT offset = static_cast<INT>(fraction * width);
+    return std::clamp(offset, 0, width);
+}
+
+void ShowWipeFrame(CVantoro& host, INT offset)
+{
+    host.ComposeFrame(offset);
+    host.PresentFrame(host.contentWindow);
+}
+
+// The page, its message, or the first selection step when the page was
+// opened with initial steps.
+void CompleteOpening(CVantoro& host)
+{
+    ContentPage& page = host.page;
+    HWND window = host.contentWindow;
+    page.panelState = PanelState::Open;
+    KillTimer(window, kAnimationTimerId);
+    page.settling = false;
+    if (page.loading || page.showMessage)
+        host.DrawMessage(page.messageText);
+    else if (page.initialSteps > 0)
+        SendMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
+    else
+        DrawPageAt(host, 0, page.penDownX, page.penDownY, PageOutputs::ScratchOffset);
+    SetActiveWindow(window);
+    SetFocus(window);
+    host.PresentFrame(window);
+}
+
+// The node chosen, if any, goes to its plugin; then the tab strip may load
+// the next page. The window stays shown with the screen as it was until the
+// next page opens or the panel hides.
+void CompleteClosing(CVantoro& host)
+{
+    ContentPage& page = host.page;
+    HWND window = host.contentWindow;
+    KillTimer(window, kAnimationTimerId);
+    page.settling = false;
+    SendMessageW(window, UM_CONTENT_ACTIVATE, 0, reinterpret_cast<LPARAM>(page.pendingNode));
+    SetEvent(host.panelIdleEvent);
+}
+
+}  // namespace
+
+// A late tick advances two steps, so that a slow device still ends the
+// opening after about the same time. The counter may run one step past the
+// end, which shows the panel fully uncovered once more.
+void OpeningStep(CVantoro& host, bool lagging)
+{
+    ContentPage& page = host.page;
+    if (page.wipeStep > page.wipeSteps) {
+        CompleteOpening(host);
+        return;
+    }
+    page.wipeStep += lagging ? 2 : 1;
+    page.wipeStep = std::min(page.wipeStep, page.wipeSteps + 1);
+    ShowWipeFrame(host, WipeOffset(host, page.wipeSteps, page.wipeSteps - page.wipeStep, true));
+}
+
+// Late ticks are not caught up while closing.
+void ClosingStep(CVantoro& host)
+{
+    ContentPage& page = host.page;
+    if (page.wipeStep > page.wipeSteps) {
+        CompleteClosing(host);
+        return;
+    }
+    page.wipeStep += 1;
+    ShowWipeFrame(host, WipeOffset(host, page.wipeSteps, page.wipeStep, false));
+}
+
+}  // namespace vantoro
