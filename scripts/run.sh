@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the main job on the default device: starts the
 # device (in a viewer window when a display is present, headless otherwise),
-# starts the host program on it and, headless, saves a screenshot.
+# starts the host program on it and, headless, takes a short tour of the
+# sample pages with a screenshot of each step.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,14 +11,48 @@ cmake --build build/run -j "$(nproc)"
 
 cedev=build/run/device/cli/cedev
 host='\program files\kelvastra\vantoro\vantoro.exe'
+tour=build/run/tour
+
+# A fresh start of the default device at 240 x 320 with what was just built:
+# the host, gdiplus.dll, the sample plugins, notes.exe and the sample
+# pictures, and the three sample pages in the registry.
+"$cedev" stop >/dev/null 2>&1 || true
+"$cedev" init
 mode=--headless
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then mode=--window; fi
-
-"$cedev" start "$mode"
+"$cedev" start "$mode" --screen 240x320
+"$cedev" reg import plugins/default-items.reg
 "$cedev" run "$host"
-"$cedev" wait-idle
-mkdir -p build/run/screens
-"$cedev" screenshot build/run/screens/host.png
-echo "The host runs on the default device; its screen is in build/run/screens/host.png."
-echo "Drive it with $cedev (tap X Y, key down, screenshot FILE, ps, stop); $cedev --help lists every command."
-echo "The tab strip's drawing, the content panel and the sample plugins are still to come."
+"$cedev" wait-idle || true
+
+if [ "$mode" = --window ]; then
+  echo "The host runs on the default device, in its viewer window."
+  echo "Tap a coloured band on the left edge to open a page; $cedev --help lists every command."
+  exit 0
+fi
+
+# Headless: a short tour of the three pages, one screenshot per step. On the
+# 240 x 320 screen the strip is 16 pixels wide and 117 high, at y 88 to 204
+# (the 294 pixels below the taskbar, less its height, halved); its three
+# bands are 39 pixels high. The panel beside it has its item row at y 120
+# to 172.
+rm -rf "$tour"
+mkdir -p "$tour"
+step=0
+shot() {
+  step=$((step + 1))
+  "$cedev" wait-idle --timeout 5000 >/dev/null || echo "tour: the device was still busy before step $step"
+  "$cedev" screenshot "$tour/$(printf '%02d' "$step")-$1.png"
+}
+shot strip
+"$cedev" tap 8 146;                 shot pictures        # the second band: the pictures page
+"$cedev" key right;                 shot next-picture
+"$cedev" swipe 200 146 40 146 300;  shot flicked
+"$cedev" key down;                  shot calendar        # the third band's page
+"$cedev" key enter;                 shot next-month      # the panel stays open
+"$cedev" key escape;                shot closed
+"$cedev" tap 8 107;                 shot programs        # the first band
+"$cedev" key enter;                 shot notes           # starts the chosen program
+"$cedev" key escape;                shot notes-closed
+echo "The tour's screenshots are in $tour; the device still runs with the host."
+echo "Drive it with $cedev (tap X Y, key down, swipe, screenshot FILE, ps, stop); $cedev --help lists every command."
