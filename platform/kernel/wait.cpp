@@ -22,6 +22,12 @@ std::vector<ThreadState*>& BlockedThreads()
     return threads;
 }
 
+bool& SomeThreadHasWaited()
+{
+    static bool waited = false;
+    return waited;
+}
+
 bool Satisfied(std::span<const std::shared_ptr<Waitable>> objects, bool waitAll, size_t& index)
 {
     if (waitAll) {
@@ -54,6 +60,7 @@ public:
     explicit BlockedScope(ThreadState& thread) : thread_(thread)
     {
         thread_.blocked = true;
+        SomeThreadHasWaited() = true;
         BlockedThreads().push_back(&thread_);
     }
     ~BlockedScope()
@@ -101,6 +108,11 @@ std::shared_ptr<ThreadState> CurrentThreadStatePtr()
 ThreadState& CurrentThreadState()
 {
     return *CurrentThreadStatePtr();
+}
+
+bool AnyThreadHasWaitedLocked()
+{
+    return SomeThreadHasWaited();
 }
 
 size_t BlockedThreadCount()

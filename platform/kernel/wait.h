@@ -58,6 +58,9 @@ void WakeThreadLocked(ThreadState& thread);
 // How many threads of the process are blocked in the wait engine now; tests
 // use it to know that a thread has reached its wait before moving the clock.
 size_t BlockedThreadCount();
+// Whether a thread of the process has ever blocked in the wait engine: until
+// one has, a program is still starting up. Call under KernelLock.
+bool AnyThreadHasWaitedLocked();
 
 // Waits on `objects` (any or all) with a time-out on the platform clock.
 // `extra`, when given, is tested under KernelLock with the objects; once it

@@ -2,12 +2,15 @@
 // the process is idle, rotation of the screen, and the calls that wait for
 // the whole device or turn it.
 #include "ddraw/surface_loss.h"
+#include "kernel/wait.h"
 #include "user/device_connection.h"
 #include "user/message_queue.h"
 #include "user/user_internal.h"
 
 #include <ce/cedev.h>
 #include <ce/errors.h>
+
+#include <cstdlib>
 
 namespace ce {
 
@@ -17,6 +20,11 @@ void OnIdleQuery(const cedev::IdleQueryEvent& event)
     {
         std::lock_guard guard(KernelLock());
         idle = AllQueuesIdleLocked(cedev::kIdleTimerPeriod);
+        // A program the device started is busy until one of its threads
+        // first waits: before that it is still starting up, and the windows
+        // it is about to make have no queue to be asked about yet.
+        if (std::getenv(CEDEV_PROGRAM_ENV) && !AnyThreadHasWaitedLocked())
+            idle = false;
     }
     // Drawing is reported when it is done, so every damage note of this
     // process is on the socket before this answer.
