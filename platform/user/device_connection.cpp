@@ -1,16 +1,20 @@
 #include "user/device_connection.h"
 
+#include "kernel/clock.h"
 #include "kernel/device_dir.h"
 #include "kernel/named_objects.h"
 
 #include <ce/cedev.h>
 #include "user/user_internal.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,20 @@ namespace {
 
 using cedev::MessageHeader;
 using cedev::MessageId;
+
+// The screen shows at most this many milliseconds' worth of frames apart.
+constexpr DWORD kRefreshPeriodMs = 16;
+
+void Merge(std::vector<cedev::Damage>& held, const cedev::Damage& note)
+{
+    for (cedev::Damage& d : held)
+        if (d.window == note.window) {
+            d.rect = {std::min(d.rect.left, note.rect.left), std::min(d.rect.top, note.rect.top),
+                      std::max(d.rect.right, note.rect.right), std::max(d.rect.bottom, note.rect.bottom)};
+            return;
+        }
+    held.push_back(note);
+}
 
 // The exit status of a program that needs a device and has none.
 constexpr int kNoDeviceExit = 69;
@@ -114,6 +132,8 @@ bool DeviceConnection::Connect(const std::string& directory, std::string& failur
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    damageSentAt_ = Clock::Instance().Now() - kRefreshPeriodMs;
     if (path.size() >= sizeof(address.sun_path) || fd_ < 0) {
         failure = "cannot reach the device at " + directory;
         return false;
@@ -167,11 +187,17 @@ void DeviceConnection::Rotated(int width, int height, int taskbarHeight)
 
 void DeviceConnection::Write(MessageId id, uint32_t serial, const void* body, size_t size)
 {
+    std::lock_guard guard(writeLock_);
+    SendHeldDamageLocked();
+    SendLocked(id, serial, body, size);
+}
+
+void DeviceConnection::SendLocked(MessageId id, uint32_t serial, const void* body, size_t size)
+{
     MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id, 0, serial};
     char record[cedev::kMaxRecordSize];
     std::memcpy(record, &header, sizeof(header));
     std::memcpy(record + sizeof(header), body, size);
-    std::lock_guard guard(writeLock_);
     size_t sent = 0;
     while (sent < header.size) {
         ssize_t n = send(fd_, record + sent, header.size - sent, MSG_NOSIGNAL);
@@ -180,6 +206,33 @@ void DeviceConnection::Write(MessageId id, uint32_t serial, const void* body, si
         if (n <= 0)
             return;  // the reader sees the end of the connection
         sent += static_cast<size_t>(n);
+    }
+}
+
+void DeviceConnection::SendHeldDamageLocked()
+{
+    if (heldDamage_.empty())
+        return;
+    for (const cedev::Damage& note : heldDamage_)
+        SendLocked(MessageId::Damage, 0, &note, sizeof(note));
+    heldDamage_.clear();
+    damageSentAt_ = Clock::Instance().Now();
+    damageTimerSet_ = false;
+}
+
+void DeviceConnection::ReportDamage(const cedev::Damage& note)
+{
+    std::lock_guard guard(writeLock_);
+    Merge(heldDamage_, note);
+    // Unsigned: a clock set back (a manual clock started) counts as due.
+    if (wakeFd_ < 0 || Clock::Instance().Now() - damageSentAt_ >= kRefreshPeriodMs) {
+        SendHeldDamageLocked();
+        return;
+    }
+    if (!damageTimerSet_) {
+        damageTimerSet_ = true;
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
     }
 }
 
@@ -209,6 +262,36 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
     return std::move(call.body);
 }
 
+// A thread asleep in a stream socket's read is woken whenever the peer takes
+// bytes this process sent, since that space notice reaches every sleeper on
+// the socket: each note of drawing would wake the reader for nothing. poll
+// sleeps only for the events it names. While damage is held back the wait
+// ends after a refresh period of real time, and the damage goes out.
+bool DeviceConnection::AwaitInput()
+{
+    for (;;) {
+        int timeout = -1;
+        {
+            std::lock_guard guard(writeLock_);
+            if (damageTimerSet_)
+                timeout = static_cast<int>(kRefreshPeriodMs);
+        }
+        pollfd wait[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = poll(wait, wakeFd_ >= 0 ? 2 : 1, timeout);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready == 0) {
+            std::lock_guard guard(writeLock_);
+            SendHeldDamageLocked();
+        }
+        uint64_t count = 0;
+        if (ready > 0 && (wait[1].revents & POLLIN))
+            [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+        if (ready > 0 && wait[0].revents)
+            return true;
+    }
+}
+
 bool DeviceConnection::Fill(size_t bytes)
 {
     while (input_.size() - inputStart_ < bytes) {
@@ -224,8 +307,8 @@ bool DeviceConnection::Fill(size_t bytes)
         msg.msg_iovlen = 1;
         msg.msg_control = control;
         msg.msg_controllen = sizeof(control);
-        ssize_t n = recvmsg(fd_, &msg, MSG_CMSG_CLOEXEC);
-        if (n < 0 && errno == EINTR)
+        ssize_t n = recvmsg(fd_, &msg, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && AwaitInput())))
             continue;
         if (n <= 0)
             return false;

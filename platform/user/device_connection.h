@@ -10,6 +10,8 @@
 
 #include "protocol/protocol.h"
 
+#include <ce/types.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -45,6 +47,13 @@ public:
     {
         Write(Note::kId, 0, &note, sizeof(note));
     }
+    // What a present changed on the screen. Reports go out at most once per
+    // refresh period of the platform clock: frames the screen cannot show
+    // apart would only wake the server. Damage held back is merged per
+    // window and goes out ahead of the next record this process sends, or
+    // from the reader thread when the period has passed, so the server
+    // still sees it before anything sent after it.
+    void ReportDamage(const cedev::Damage& note);
 
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
@@ -63,6 +72,9 @@ private:
     bool ReadRecord(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
     bool Fill(size_t bytes);
     void Write(cedev::MessageId id, uint32_t serial, const void* body, size_t size);
+    void SendLocked(cedev::MessageId id, uint32_t serial, const void* body, size_t size);
+    void SendHeldDamageLocked();
+    bool AwaitInput();
     std::vector<char> CallRaw(cedev::MessageId id, const void* body, size_t size, cedev::MessageId replyId,
                               std::vector<int>* fds);
 
@@ -73,7 +85,11 @@ private:
     };
 
     int fd_ = -1;
-    std::mutex writeLock_;  // keeps records whole; held only for the write
+    std::mutex writeLock_;  // keeps records whole and in order; guards the held damage
+    std::vector<cedev::Damage> heldDamage_;
+    DWORD damageSentAt_ = 0;    // platform clock
+    bool damageTimerSet_ = false;  // the reader has been told to send it
+    int wakeFd_ = -1;           // tells the reader that damage is held
     std::mutex callLock_;   // guards what follows
     std::condition_variable replied_;
     std::map<uint32_t, PendingCall*> pending_;

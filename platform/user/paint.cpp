@@ -170,7 +170,7 @@ std::optional<WindowPixels> GetWindowPixels(HWND handle)
         return std::nullopt;
     const uint64_t top = FromHwnd(table.TopLevelLocked(window)->handle);
     pixels->onDamage = [top](const RECT& r) {
-        DeviceConnection::Get().Notify(cedev::Damage{top, {r.left, r.top, r.right, r.bottom}});
+        DeviceConnection::Get().ReportDamage(cedev::Damage{top, {r.left, r.top, r.right, r.bottom}});
     };
     return pixels;
 }

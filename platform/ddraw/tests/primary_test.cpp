@@ -1,10 +1,13 @@
 // The primary surface on the device: a blit lands in the clipper's window as
-// far as it shows, and rotation loses every surface until it is restored.
+// far as it shows, frames closer together than the screen's refresh reach it
+// merged, and rotation loses every surface until it is restored.
 #include "user/tests/device_fixture.h"
 
 #include "user/window_pixels.h"
 
 #include <ce/ddraw.h>
+
+#include <thread>
 
 namespace ce::test {
 namespace {
@@ -60,6 +63,13 @@ protected:
         RECT area{0, 0, 200, 200};
         return primary_->Blt(&area, source_, &area, 0, nullptr);
     }
+    void FillSource(uint16_t pixel)
+    {
+        DDBLTFX fx{};
+        fx.dwSize = sizeof fx;
+        fx.dwFillColor = pixel;
+        ASSERT_EQ(source_->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    }
     static uint16_t Pixel(int x, int y)
     {
         int width = 0;
@@ -103,6 +113,39 @@ TEST_F(PrimarySurfaceTest, ACoveringTopmostWindowStaysOnTop)
     CeWaitIdle();
     EXPECT_EQ(Pixel(30, 70), kRed565);
     EXPECT_EQ(Pixel(80, 70), kGreen565);
+    EXPECT_EQ(Pixel(119, 139), kGreen565);
+}
+
+// On the manual clock no time passes between the two blits: the second
+// frame's report is held back, and goes out ahead of the next request.
+TEST_F(PrimarySurfaceTest, FramesWithinARefreshShowTheLastAfterTheNextRequest)
+{
+    ASSERT_EQ(BlitRed(), DD_OK);
+    CeWaitIdle();
+    ASSERT_EQ(Pixel(30, 70), kRed565);
+    FillSource(kGreen565);
+    ASSERT_EQ(BlitRed(), DD_OK);
+    FillSource(kRed565);
+    ASSERT_EQ(BlitRed(), DD_OK);
+    FillSource(kGreen565);
+    ASSERT_EQ(BlitRed(), DD_OK);
+    CeWaitIdle();
+    EXPECT_EQ(Pixel(30, 70), kGreen565);
+    EXPECT_EQ(Pixel(119, 139), kGreen565);
+}
+
+// A frame held back reaches the screen on its own once the refresh period
+// has passed in real time, with no further request from this process.
+TEST_F(PrimarySurfaceTest, AHeldFrameReachesTheScreenWithoutARequest)
+{
+    ASSERT_EQ(BlitRed(), DD_OK);
+    CeWaitIdle();
+    FillSource(kGreen565);
+    ASSERT_EQ(BlitRed(), DD_OK);
+    while (Pixel(30, 70) != kGreen565)
+        std::this_thread::yield();
+    // The server may still be composing the rest of the frame.
+    CeWaitIdle();
     EXPECT_EQ(Pixel(119, 139), kGreen565);
 }
 
