@@ -11,14 +11,19 @@ namespace ce {
 
 namespace {
 
-// A row of 16-bit pixels written four at a time: the plain loop is not
-// vectorised at the optimisation level the platform builds with, and fills
-// of panel-wide rows dominate the drawing of shapes and caption boxes.
+// Sixteen 16-bit pixels, which the compiler keeps in vector registers.
+using Block16 = uint16_t __attribute__((vector_size(32)));
+
+// A row of 16-bit pixels written sixteen, then four at a time: the plain
+// loop is not vectorised at the optimisation level the platform builds
+// with, and fills of panel-wide rows dominate the drawing of shapes and
+// caption boxes.
 void FillRow16(uint16_t* row, int width, uint16_t pixel)
 {
     int x = 0;
-    for (; x < width && reinterpret_cast<uintptr_t>(row + x) % alignof(uint64_t) != 0; ++x)
-        row[x] = pixel;
+    const Block16 sixteen = Block16{} + pixel;
+    for (; x + 16 <= width; x += 16)
+        std::memcpy(row + x, &sixteen, sizeof sixteen);
     const uint64_t four = uint64_t{pixel} * 0x0001000100010001ull;
     for (; x + 4 <= width; x += 4)
         std::memcpy(row + x, &four, sizeof four);

@@ -15,26 +15,42 @@ using namespace ce;
 
 namespace {
 
+bool SameSpan(const Span& a, const Span& b)
+{
+    return (a.Empty() && b.Empty()) || (a.left == b.left && a.right == b.right);
+}
+
+// Fills columns of `span` on rows top..bottom-1.
+void FillRows(Canvas& canvas, const Span& span, int top, int bottom, uint32_t pixel)
+{
+    if (!span.Empty())
+        canvas.Fill(RECT{span.left, top, span.right + 1, bottom}, pixel);
+}
+
+// Rows that repeat the row above (the straight sides of a figure) are filled
+// as one rectangle, so a figure costs a few calls per corner row rather than
+// a few per row.
 void FillSpans(Canvas& canvas, const ShapeSpans& shape, uint32_t pixel)
 {
-    for (size_t i = 0; i < shape.rows.size(); ++i) {
-        const Span& s = shape.rows[i];
-        if (!s.Empty())
-            canvas.Span(s.left, s.right + 1, shape.top + static_cast<int>(i), pixel);
+    for (size_t i = 0, end = 0; i < shape.rows.size(); i = end) {
+        for (end = i + 1; end < shape.rows.size() && SameSpan(shape.rows[end], shape.rows[i]);)
+            ++end;
+        FillRows(canvas, shape.rows[i], shape.top + static_cast<int>(i), shape.top + static_cast<int>(end), pixel);
     }
 }
 
-// The part of row `outer` not covered by `inner`, at most two segments.
-void FillDifference(Canvas& canvas, int y, const Span& outer, const Span& inner, uint32_t pixel)
+// The part of rows top..bottom-1 of `outer` not covered by `inner`, at most
+// two segments a row.
+void FillDifference(Canvas& canvas, int top, int bottom, const Span& outer, const Span& inner, uint32_t pixel)
 {
     if (outer.Empty())
         return;
     if (inner.Empty()) {
-        canvas.Span(outer.left, outer.right + 1, y, pixel);
+        FillRows(canvas, outer, top, bottom, pixel);
         return;
     }
-    canvas.Span(outer.left, std::min(outer.right, inner.left - 1) + 1, y, pixel);
-    canvas.Span(std::max(outer.left, inner.right + 1), outer.right + 1, y, pixel);
+    FillRows(canvas, Span{outer.left, std::min(outer.right, inner.left - 1)}, top, bottom, pixel);
+    FillRows(canvas, Span{std::max(outer.left, inner.right + 1), outer.right}, top, bottom, pixel);
 }
 
 Span RowAt(const ShapeSpans& shape, int y)
@@ -45,15 +61,20 @@ Span RowAt(const ShapeSpans& shape, int y)
     return shape.rows[static_cast<size_t>(i)];
 }
 
-// One-pixel pen: the brush fills each row's interior, the pen the rest.
+// One-pixel pen: the brush fills each row's interior, the pen the rest. The
+// two never overlap, so runs of equal rows are filled at once.
 void DrawThin(Canvas& canvas, const ShapeSpans& shape, std::optional<uint32_t> brush, uint32_t pen)
 {
-    for (size_t i = 0; i < shape.rows.size(); ++i) {
-        int y = shape.top + static_cast<int>(i);
-        Span interior = InteriorOf(shape, i);
-        if (brush && !interior.Empty())
-            canvas.Span(interior.left, interior.right + 1, y, *brush);
-        FillDifference(canvas, y, shape.rows[i], interior, pen);
+    for (size_t i = 0, end = 0; i < shape.rows.size(); i = end) {
+        const Span interior = InteriorOf(shape, i);
+        for (end = i + 1; end < shape.rows.size() && SameSpan(shape.rows[end], shape.rows[i]) &&
+                          SameSpan(InteriorOf(shape, end), interior);)
+            ++end;
+        const int top = shape.top + static_cast<int>(i);
+        const int bottom = shape.top + static_cast<int>(end);
+        if (brush)
+            FillRows(canvas, interior, top, bottom, *brush);
+        FillDifference(canvas, top, bottom, shape.rows[i], interior, pen);
     }
 }
 
@@ -70,7 +91,7 @@ void DrawWide(Canvas& canvas, RECT box, int cw, int ch, int width, std::optional
         FillSpans(canvas, inner, *brush);
     for (size_t i = 0; i < outer.rows.size(); ++i) {
         int y = outer.top + static_cast<int>(i);
-        FillDifference(canvas, y, outer.rows[i], RowAt(inner, y), pen);
+        FillDifference(canvas, y, y + 1, outer.rows[i], RowAt(inner, y), pen);
     }
 }
 

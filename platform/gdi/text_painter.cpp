@@ -3,6 +3,9 @@
 #include "gdi/pixel_format.h"
 #include "gdi/rect_ops.h"
 
+#include <array>
+#include <memory>
+
 namespace ce {
 
 namespace {
@@ -23,14 +26,71 @@ uint32_t Mix(uint32_t from, uint32_t to, uint32_t coverage, int shift)
     return v << shift;
 }
 
-// The common case of an anti-aliased glyph on a 16-bit surface, with the
-// arithmetic of the general path: the text colour's channels are taken once,
-// and each row is walked by pointer. Caption text on every frame of a page
-// spends most of its time here.
+// Partly covered pixels of anti-aliased text on a 16-bit surface, for one
+// text colour: for each coverage, what every channel value under the glyph
+// becomes, so that a pixel costs three look-ups instead of three blends.
+// A coverage's row is made the first time it occurs; the arithmetic is the
+// general path's.
+class TextBlend565 {
+public:
+    explicit TextBlend565(COLORREF colour) : colour_(colour) {}
+    COLORREF Colour() const { return colour_; }
+    uint16_t Mix(uint16_t under, uint32_t coverage)
+    {
+        if (!made_[coverage])
+            Make(coverage);
+        return static_cast<uint16_t>(red_[coverage][under >> 11] << 11 | green_[coverage][(under >> 5) & 0x3F] << 5 |
+                                     blue_[coverage][under & 0x1F]);
+    }
+
+private:
+    static uint8_t Channel(uint32_t under, uint32_t text, uint32_t coverage)
+    {
+        return static_cast<uint8_t>((under * (255 - coverage) + text * coverage + 127) / 255);
+    }
+    void Make(uint32_t c)
+    {
+        const uint32_t tr = colour_ & 0xFF, tg = (colour_ >> 8) & 0xFF, tb = (colour_ >> 16) & 0xFF;
+        for (uint32_t v = 0; v < 32; ++v) {
+            const uint32_t under = (v << 3) | (v >> 2);
+            red_[c][v] = Channel(under, tr, c) >> 3;
+            blue_[c][v] = Channel(under, tb, c) >> 3;
+        }
+        for (uint32_t v = 0; v < 64; ++v)
+            green_[c][v] = Channel((v << 2) | (v >> 4), tg, c) >> 2;
+        made_[c] = true;
+    }
+
+    COLORREF colour_;
+    bool made_[256]{};
+    uint8_t red_[256][32];
+    uint8_t green_[256][64];
+    uint8_t blue_[256][32];
+};
+
+// The tables of the last few text colours this thread drew with: captions
+// repeat their colour frame after frame and pay for its rows once.
+TextBlend565& BlendFor(COLORREF colour)
+{
+    constexpr size_t kColours = 4;
+    thread_local std::array<std::unique_ptr<TextBlend565>, kColours> tables;
+    thread_local size_t next = 0;
+    for (const auto& table : tables)
+        if (table && table->Colour() == colour)
+            return *table;
+    std::unique_ptr<TextBlend565>& slot = tables[next];
+    next = (next + 1) % kColours;
+    slot = std::make_unique<TextBlend565>(colour);
+    return *slot;
+}
+
+// The common case of an anti-aliased glyph on a 16-bit surface; each row is
+// walked by pointer. Caption text on every frame of a page spends most of
+// its time here.
 void BlendGlyph565(const PixelBuffer& buffer, const Glyph& glyph, int gx, int gy, const RECT& box, COLORREF colour)
 {
-    const uint32_t solid = ColorToPixel(16, colour);
-    const uint32_t tr = colour & 0xFF, tg = (colour >> 8) & 0xFF, tb = (colour >> 16) & 0xFF;
+    const auto solid = static_cast<uint16_t>(ColorToPixel(16, colour));
+    TextBlend565& blend = BlendFor(colour);
     for (int y = box.top; y < box.bottom; ++y) {
         const uint8_t* coverage = glyph.coverage.data() + static_cast<ptrdiff_t>(y - gy) * glyph.width;
         auto* row = reinterpret_cast<uint16_t*>(PixelAddress(buffer, 0, y));
@@ -38,16 +98,7 @@ void BlendGlyph565(const PixelBuffer& buffer, const Glyph& glyph, int gx, int gy
             const uint32_t c = coverage[x - gx];
             if (c == 0)
                 continue;
-            if (c == 255) {
-                row[x] = static_cast<uint16_t>(solid);
-                continue;
-            }
-            const COLORREF under = PixelToColor(16, row[x]);
-            const uint32_t keep = 255 - c;
-            const uint32_t r = ((under & 0xFF) * keep + tr * c + 127) / 255;
-            const uint32_t g = (((under >> 8) & 0xFF) * keep + tg * c + 127) / 255;
-            const uint32_t b = (((under >> 16) & 0xFF) * keep + tb * c + 127) / 255;
-            row[x] = static_cast<uint16_t>(ColorToPixel(16, r | g << 8 | b << 16));
+            row[x] = c == 255 ? solid : blend.Mix(row[x], c);
         }
     }
 }

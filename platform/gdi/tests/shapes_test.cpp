@@ -1,3 +1,4 @@
+#include "gdi/shape_spans.h"
 #include "gdi/window_dc.h"
 #include "gdi_test_support.h"
 
@@ -115,6 +116,50 @@ TEST(RoundRectTest, CornerArgumentsAreTheEllipseSize)
                         {"8x8 third", 8, kBlack, "#..........#"},
                         {"8x8 bottom", 13, kBlack, "..########.."}});
     SelectObject(canvas.dc, old);
+}
+
+// Tall figures, whose straight sides repeat one row many times, agree pixel
+// for pixel with their rows: the pen on the outline, the brush inside it,
+// and without a pen the brush over the figure one pixel smaller each way.
+TEST(RoundRectTest, TallFiguresFollowTheirRows)
+{
+    struct Row {
+        const char* name;
+        RECT box;
+        int corner;
+        bool pen;
+    };
+    const Row rows[] = {
+        {"rounded, pen", {2, 1, 30, 45}, 8, true},     {"square, pen", {0, 0, 17, 40}, 0, true},
+        {"round ends, pen", {1, 2, 21, 60}, 20, true}, {"corner above the size", {3, 3, 14, 50}, 30, true},
+        {"rounded, no pen", {2, 1, 30, 45}, 8, false}, {"one column", {5, 0, 6, 30}, 0, true},
+    };
+    constexpr int kWidth = 34, kHeight = 64;
+    for (const Row& row : rows) {
+        MemoryCanvas canvas(kWidth, kHeight);
+        HBRUSH red = Solid(kRed);
+        HGDIOBJ oldBrush = SelectObject(canvas.dc, red);
+        HGDIOBJ oldPen = SelectObject(canvas.dc, GetStockObject(row.pen ? BLACK_PEN : NULL_PEN));
+        RoundRect(canvas.dc, row.box.left, row.box.top, row.box.right, row.box.bottom, row.corner, row.corner);
+        SelectObject(canvas.dc, oldPen);
+        SelectObject(canvas.dc, oldBrush);
+        DeleteObject(red);
+        const int shrink = row.pen ? 0 : 1;
+        const ce::ShapeSpans shape = ce::RoundRectSpans(row.box.left, row.box.top, row.box.right - shrink,
+                                                        row.box.bottom - shrink, row.corner, row.corner);
+        for (int y = 0; y < kHeight; ++y) {
+            const size_t i = static_cast<size_t>(y - shape.top);
+            const bool inRows = y >= shape.top && i < shape.rows.size();
+            const ce::Span span = inRows ? shape.rows[i] : ce::Span{};
+            const ce::Span interior = inRows && row.pen ? ce::InteriorOf(shape, i) : span;
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= interior.left && x <= interior.right;
+                const bool onSpan = x >= span.left && x <= span.right;
+                const COLORREF want = inside ? kRed : onSpan ? kBlack : kWhite;
+                ASSERT_EQ(canvas.At(x, y), want) << row.name << ", pixel " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(LineToTest, EndPointIsExcludedAndBecomesThePosition)

@@ -201,36 +201,46 @@ namespace {
 // Anti-aliased edges on a 16-bit surface blend exactly as on a 32-bit one
 // and are then cut to 565: on a white ground (exact in both formats) every
 // pixel of the 16-bit drawing is the 32-bit drawing's colour in 565.
+std::vector<COLORREF> DrawnPixels(int bits, COLORREF ink, int width, int height)
+{
+    MemoryCanvas canvas(width, height, bits);
+    HFONT font = MakeFont(-20, FW_BOLD);
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, ink);
+    RECT box{0, 0, width, height};
+    DrawTextW(canvas.dc, u"Wag&s", -1, &box, DT_NOPREFIX);
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+    std::vector<COLORREF> drawn;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            drawn.push_back(canvas.At(x, y));
+    return drawn;
+}
+
+// The colours come in turn, more of them than a thread keeps blend tables
+// for, and some come back after others have been drawn.
 TEST(TextTest, AntiAliasedEdgesOn16BitsBlendAsOn32Bits)
 {
     constexpr int kWidth = 80, kHeight = 30;
-    const COLORREF ink = RGB(200, 40, 90);
-    std::vector<COLORREF> drawn[2];
-    int partial = 0;
-    for (int bits : {16, 32}) {
-        MemoryCanvas canvas(kWidth, kHeight, bits);
-        HFONT font = MakeFont(-20, FW_BOLD);
-        HGDIOBJ old = SelectObject(canvas.dc, font);
-        SetBkMode(canvas.dc, TRANSPARENT);
-        SetTextColor(canvas.dc, ink);
-        RECT box{0, 0, kWidth, kHeight};
-        DrawTextW(canvas.dc, u"Wag&s", -1, &box, DT_NOPREFIX);
-        SelectObject(canvas.dc, old);
-        DeleteObject(font);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                drawn[bits / 32].push_back(canvas.At(x, y));
+    const COLORREF inks[] = {RGB(200, 40, 90), RGB(0, 0, 0),     RGB(12, 250, 7),  RGB(0, 0, 255),
+                             RGB(255, 128, 0), RGB(90, 90, 200), RGB(200, 40, 90), RGB(0, 0, 0)};
+    for (COLORREF ink : inks) {
+        const std::vector<COLORREF> narrow = DrawnPixels(16, ink, kWidth, kHeight);
+        const std::vector<COLORREF> wide = DrawnPixels(32, ink, kWidth, kHeight);
+        int partial = 0;
+        for (size_t i = 0; i < narrow.size(); ++i) {
+            // A channel cut to 5 or 6 bits and widened again, as GetPixel reads it.
+            auto five = [](BYTE v) { return static_cast<BYTE>(v >> 3 << 3 | v >> 5); };
+            auto six = [](BYTE v) { return static_cast<BYTE>(v >> 2 << 2 | v >> 6); };
+            const COLORREF cut = RGB(five(GetRValue(wide[i])), six(GetGValue(wide[i])), five(GetBValue(wide[i])));
+            ASSERT_EQ(narrow[i], cut) << "ink 0x" << std::hex << ink << std::dec << ", pixel " << i % kWidth << ","
+                                      << i / kWidth;
+            partial += wide[i] != kWhite && wide[i] != ink;
+        }
+        EXPECT_GT(partial, 0) << "ink 0x" << std::hex << ink << ": no edge pixel was blended";
     }
-    for (size_t i = 0; i < drawn[0].size(); ++i) {
-        const COLORREF wide = drawn[1][i];
-        // A channel cut to 5 or 6 bits and widened again, as GetPixel reads it.
-        auto five = [](BYTE v) { return static_cast<BYTE>(v >> 3 << 3 | v >> 5); };
-        auto six = [](BYTE v) { return static_cast<BYTE>(v >> 2 << 2 | v >> 6); };
-        const COLORREF cut = RGB(five(GetRValue(wide)), six(GetGValue(wide)), five(GetBValue(wide)));
-        EXPECT_EQ(drawn[0][i], cut) << "pixel " << i % kWidth << "," << i / kWidth;
-        partial += wide != kWhite && wide != ink;
-    }
-    EXPECT_GT(partial, 0) << "no edge pixel was blended";
 }
 
 }  // namespace
