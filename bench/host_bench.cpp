@@ -7,9 +7,6 @@
 //   published, a 100-node list built by the worker and delivered to the
 //   content window), against one cross-thread SendMessageW (target: ratio <= 10).
 #include "Vantoro.h"
-#include "RegistryLayout.h"
-#include "server/device_server.h"
-#include "testplugin_install.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -17,12 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "plugin_device.h"
 
 #include <dlfcn.h>
 
 #include <atomic>
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -30,80 +26,19 @@ namespace {
 
 using bench::Clock;
 using bench::Nanoseconds;
+using bench::PumpPending;
 using bench::Report;
+using bench::WriteItems;
 using vantoro::CVantoro;
 using vantoro::HostPtr;
 
 constexpr int kItems = 20;
 constexpr int kNodes = 100;
 
-struct Device {
-    Device()
-    {
-        char pattern[] = "/tmp/vantoro-host-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        path = pattern;
-        setenv(CEDEV_DEVICE_ENV, pattern, 1);
-        server = std::make_unique<cedev::DeviceServer>(cedev::ServerOptions{path, 480, 640, true});
-        thread = std::thread([this] { server->Run(); });
-        InstallTestPlugin(path / "fs");
-        module = LoadLibraryW((std::u16string(kVantoroPluginsFolder) + kTestPluginModuleName).c_str());
-        control = reinterpret_cast<PFN_TestPluginControl>(GetProcAddressW(module, kTestPluginControlExport));
-        if (!control)
-            std::abort();
-        TestPluginCommand quiet{};
-        quiet.Id = kTestPluginEnableLog;
-        control(&quiet);
-    }
-    ~Device()
-    {
-        server->Stop();
-        thread.join();
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-    std::unique_ptr<cedev::DeviceServer> server;
-    std::thread thread;
-    HMODULE module = nullptr;
-    PFN_TestPluginControl control = nullptr;
-};
-
-Device& TheDevice()
+bench::PluginDevice& TheDevice()
 {
-    static Device device;
+    static bench::PluginDevice device("vantoro-host-bench", 480, 640);
     return device;
-}
-
-void WriteItems(int count)
-{
-    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKeyPath);
-    const std::u16string items = std::u16string(kSettingsKeyPath) + u"\\" + kItemsKeyName + u"\\";
-    const std::u16string assembly = kTestPluginModuleName;
-    for (int i = 0; i < count; ++i) {
-        // Item keys are decimal numbers without leading zeros.
-        std::u16string item = items;
-        if (i >= 10)
-            item += static_cast<char16_t>(u'0' + i / 10);
-        item += static_cast<char16_t>(u'0' + i % 10);
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, (item + u"\\" + kItemDataKeyName).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr);
-        RegCloseKey(key);
-        RegOpenKeyExW(HKEY_CURRENT_USER, item.c_str(), 0, KEY_ALL_ACCESS, &key);
-        RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(assembly.c_str()),
-                       static_cast<DWORD>((assembly.size() + 1) * sizeof(char16_t)));
-        const DWORD id = kTestPluginFirstId + i % kTestPluginIdCount;
-        RegSetValueExW(key, kItemPluginIdValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof(id));
-        RegCloseKey(key);
-    }
-}
-
-void PumpPending()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
 }
 
 void BM_HostConstructionAndStart(benchmark::State& state)
@@ -167,24 +102,11 @@ double CrossThreadSends(int64_t count)
     return total;
 }
 
-void SetNodesPerList(int nodes)
-{
-    for (INT id = kTestPluginFirstId; id < kTestPluginFirstId + kTestPluginIdCount; ++id) {
-        TestPluginCommand command{};
-        command.Id = kTestPluginGetConfig;
-        command.PluginId = id;
-        TheDevice().control(&command);
-        command.Id = kTestPluginSetConfig;
-        command.Config.Nodes = nodes;
-        TheDevice().control(&command);
-    }
-}
-
 void BM_PageSwitchHandshake(benchmark::State& state)
 {
     TheDevice();
     WriteItems(2);
-    SetNodesPerList(kNodes);
+    TheDevice().SetNodesPerList(kNodes);
     HostPtr host(new CVantoro);
     host->StartHost();
     double subject = 0;

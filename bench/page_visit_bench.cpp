@@ -1,0 +1,189 @@
+// The CPU cost of one whole page visit on a device of PAGE_VISIT_WIDTH x
+// PAGE_VISIT_HEIGHT (the program is built once per screen size), on the
+// manual clock: a tap on the tab strip's band, the test plugin building 100
+// nodes on the worker, the item strip, the opening wipe, ten Right steps of
+// one frame each, the choice of an item and its closing wipe, until the
+// panel is hidden and the device has composed the screen. The baseline is
+// the scroll frame of render_bench measured in the same run; the counter
+// "frames_worth" is a visit's cost in frames (target: at most 40), and the
+// *_cpu_us counters split a visit into its parts.
+//
+// Both are measured in process CPU time: the worker builds the page, and the
+// device server, whose thread composes every presented frame, runs in this
+// process too. Wall time would count the clock's ticks as idle time, not
+// work.
+#include "RegistryLayout.h"
+#include "TabsWindow.h"
+#include "Vantoro.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <benchmark/benchmark.h>
+
+#include "plugin_device.h"
+#include "scroll_frame.h"
+
+#include <time.h>
+
+namespace {
+
+using bench::kScrollNodes;
+using bench::PumpPending;
+using vantoro::CVantoro;
+using vantoro::HostPtr;
+using vantoro::PanelState;
+
+constexpr int kScrollFrames = 10;
+// Ticks of an animated wipe: ten steps, one past the end, and the one that
+// completes it.
+constexpr int kWipeTicks = 12;
+
+double ProcessCpuNanos()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+void TheDevice()
+{
+    static const bool ready = [] {
+        static bench::PluginDevice device("vantoro-visit-bench", PAGE_VISIT_WIDTH, PAGE_VISIT_HEIGHT);
+        CeClockSetManual(TRUE);
+        device.SetNodesPerList(kScrollNodes);
+        bench::WriteItems(1);
+        bench::WriteSetting(kEnableScrollAnimationValue, 1);
+        return true;
+    }();
+    (void)ready;
+}
+
+// Handles messages until the worker's list has arrived, asleep between them
+// so that the wait costs no processor time.
+void PumpUntilLoaded(const CVantoro& host)
+{
+    PumpPending();
+    while (host.page.loading) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
+        PumpPending();
+    }
+}
+
+void Tick(const CVantoro& host, int ticks = 1)
+{
+    for (int i = 0; i < ticks; ++i)
+        CeRunUntilIdle(static_cast<DWORD>(host.metrics.tickPeriod));
+}
+
+void PressKey(UINT key)
+{
+    CeInjectKey(key, TRUE);
+    CeInjectKey(key, FALSE);
+    PumpPending();
+}
+
+// The parts of a visit, for the counters that say where its time goes.
+enum Phase { kTap, kLoad, kOpening, kScroll, kClosing, kPhases };
+constexpr const char* kPhaseNames[kPhases] = {"tap_cpu_us", "load_cpu_us", "opening_cpu_us", "scroll_cpu_us",
+                                               "closing_cpu_us"};
+
+// Process CPU time spent in each phase of the visits.
+struct PhaseClock {
+    void Next(Phase phase)
+    {
+        const double now = ProcessCpuNanos();
+        spent[phase] += now - start;
+        start = now;
+    }
+    double start = ProcessCpuNanos();
+    double spent[kPhases] = {};
+};
+
+// One visit; an empty answer when it went as planned, else what went wrong.
+const char* Visit(CVantoro& host, PhaseClock& clock)
+{
+    RECT strip{};
+    GetWindowRect(host.tabsWindow, &strip);
+    const int x = strip.left + vantoro::TabStrip().stripWidth / 2;
+    const int y = strip.top + vantoro::TabStrip().stripHeight / 2;
+    CeInjectPen(x, y, TRUE);
+    CeInjectPen(x, y, FALSE);
+    PumpPending();
+    CeRunUntilIdle(10);  // the strip's poll finds the panel idle
+    if (host.page.panelState != PanelState::Opening)
+        return "the tap did not open the page";
+    clock.Next(kTap);
+    PumpUntilLoaded(host);
+    clock.Next(kLoad);
+    Tick(host, kWipeTicks);
+    if (host.page.panelState != PanelState::Open || host.page.nodeCount != kScrollNodes)
+        return "the page did not open with every node";
+    clock.Next(kOpening);
+    for (int frame = 0; frame < kScrollFrames; ++frame) {
+        PressKey(VK_RIGHT);
+        Tick(host);
+    }
+    if (host.page.selectedIndex != kScrollFrames)
+        return "the steps did not reach their item";
+    clock.Next(kScroll);
+    PressKey(VK_RETURN);
+    Tick(host, kWipeTicks);
+    if (IsWindowVisible(host.contentWindow) || host.currentPage != -1)
+        return "the choice did not close the panel";
+    CeWaitIdle();
+    clock.Next(kClosing);
+    return "";
+}
+
+// Process CPU time of `frames` scroll frames of a page of the same size.
+double ScrollFramesCpu(int frames)
+{
+    bench::OpenPage open;
+    if (!open.BuildStrip())
+        return 0;
+    const double start = ProcessCpuNanos();
+    for (int step = 0; step < frames;) {
+        open.DrawFrame(step);
+        if (++step % bench::kFramesPerRun == 0)
+            CeWaitIdle();
+    }
+    CeWaitIdle();
+    return ProcessCpuNanos() - start;
+}
+
+void BM_PageVisit(benchmark::State& state)
+{
+    TheDevice();
+    HostPtr host(new CVantoro);
+    host->StartHost();
+    PumpPending();
+    CeWaitIdle();
+    PhaseClock clock;
+    double subject = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuNanos();
+        clock.start = start;
+        const char* fault = Visit(*host, clock);
+        subject += ProcessCpuNanos() - start;
+        if (*fault) {
+            state.SkipWithError(fault);
+            break;
+        }
+    }
+    host.reset();
+    PumpPending();
+    constexpr int kBaselineFrames = 10 * bench::kFramesPerRun;
+    const double frame = ScrollFramesCpu(kBaselineFrames) / kBaselineFrames;
+    const double visit = subject / static_cast<double>(state.iterations());
+    state.counters["visit_cpu_us"] = visit / 1000.0;
+    state.counters["frame_cpu_us"] = frame / 1000.0;
+    state.counters["frames_worth"] = frame > 0 ? visit / frame : 0;
+    for (int phase = 0; phase < kPhases; ++phase)
+        state.counters[kPhaseNames[phase]] = clock.spent[phase] / static_cast<double>(state.iterations()) / 1000.0;
+}
+BENCHMARK(BM_PageVisit)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
