@@ -13,8 +13,6 @@ namespace vantoro {
 
 namespace {
 
-// The page colour is lightened by this much per channel for the tint.
-constexpr INT kTintLightening = -20;
 // How much of the screen shows through the tint: 112 of 255.
 constexpr BYTE kSnapshotAlpha = 112;
 
@@ -97,7 +95,7 @@ INT CVantoro::BuildPanelBackground(COLORREF colour, INT srcX, INT srcY, INT widt
     if (!keepSnapshot)
         TakeScreenSnapshot(screenSnapshot, srcX, srcY, width, height);
     const RECT area{0, 0, width, height};
-    FillRect565(panelSurface, area, PackRgb565(ShadeColor(colour, kTintLightening)));
+    FillRect565(panelSurface, area, PackRgb565(ShadeColor(colour, kHighlightShade)));
     BlendSnapshot(panelSurface, screenSnapshot, area);
     SurfaceDc dc(panelSurface);
     if (dc)

@@ -10,6 +10,9 @@ namespace vantoro {
 // Moves each channel of a 0x00BBGGRR colour by -amount, clamped to 0..255:
 // a negative amount lightens.
 COLORREF ShadeColor(COLORREF colour, INT amount);
+// The selected band and the panel tint are the plugin's colour lightened by
+// this amount.
+inline constexpr INT kHighlightShade = -20;
 WORD PackRgb565(COLORREF colour);
 
 // Each appends one closed figure to path and answers the status of its last

@@ -24,8 +24,6 @@ namespace {
 constexpr UINT_PTR kSwitchTimer = 1;
 constexpr UINT kSwitchPollMs = 10;
 
-// The selected band is lightened by this shade.
-constexpr INT kSelectedShade = -20;
 // Every band darkens to the left and lightens to the right; the selected one
 // also gets an opaque white highlight fading out to the right.
 constexpr ARGB kShadeLeft = 0x7F000000;
@@ -138,7 +136,7 @@ void PaintBands(const CVantoro& host, HDC dc, GpGraphics* graphics)
         const CVantoroPlugin* plugin = host.plugins[static_cast<size_t>(i)];
         const COLORREF colour = plugin ? plugin->Color : 0;
         const bool selected = i == strip.selectedTab;
-        FillFlat(dc, band, selected ? ShadeColor(colour, kSelectedShade) : colour);
+        FillFlat(dc, band, selected ? ShadeColor(colour, kHighlightShade) : colour);
         FillGradient(graphics, band, kShadeLeft, kShadeRight);
         if (selected)
             FillGradient(graphics, band, kHighlightLeft, kHighlightRight);
