@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RegistryLayout.h"
+#include "settings_writer.h"
 #include "testplugin_install.h"
 
 #include <ce/ce.h>
@@ -49,34 +50,18 @@ struct PluginDevice : Device {
 // turn, and nothing else.
 inline void WriteItems(int count)
 {
-    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKeyPath);
-    const std::u16string items = std::u16string(kSettingsKeyPath) + u"\\" + kItemsKeyName + u"\\";
-    const std::u16string assembly = kTestPluginModuleName;
+    vantoro::test::ClearSettings();
     for (int i = 0; i < count; ++i) {
-        // Item keys are decimal numbers without leading zeros.
-        std::u16string item = items;
-        if (i >= 10)
-            item += static_cast<char16_t>(u'0' + i / 10);
-        item += static_cast<char16_t>(u'0' + i % 10);
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, (item + u"\\" + kItemDataKeyName).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr);
-        RegCloseKey(key);
-        RegOpenKeyExW(HKEY_CURRENT_USER, item.c_str(), 0, KEY_ALL_ACCESS, &key);
-        RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(assembly.c_str()),
-                       static_cast<DWORD>((assembly.size() + 1) * sizeof(char16_t)));
         const DWORD id = kTestPluginFirstId + i % kTestPluginIdCount;
-        RegSetValueExW(key, kItemPluginIdValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof(id));
-        RegCloseKey(key);
+        if (!vantoro::test::StoreItem({vantoro::test::ItemKeyName(i), kTestPluginModuleName, id}))
+            std::abort();
     }
 }
 
 inline void WriteSetting(const WCHAR* name, DWORD value)
 {
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    RegCloseKey(key);
+    if (!vantoro::test::StoreSetting(name, value))
+        std::abort();
 }
 
 // Handles everything that is queued now, without waiting.

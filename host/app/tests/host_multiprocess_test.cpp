@@ -3,6 +3,7 @@
 #include "HostEntry.h"
 #include "HostMessages.h"
 #include "RegistryLayout.h"
+#include "settings_writer.h"
 #include "testplugin_install.h"
 #include "server/tests/child_process.h"
 
@@ -60,17 +61,7 @@ std::unique_ptr<Child> StartHostProgram()
 void InstallOneItem()
 {
     InstallTestPlugin(std::filesystem::path(RealDevice::directory) / "fs");
-    const std::u16string item = std::u16string(kSettingsKeyPath) + u"\\" + kItemsKeyName + u"\\0";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (item + u"\\" + kItemDataKeyName).c_str(), 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, item.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    const std::u16string assembly = kTestPluginModuleName;
-    RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(assembly.c_str()),
-                   static_cast<DWORD>((assembly.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
+    ASSERT_TRUE(vantoro::test::StoreItem({u"0", kTestPluginModuleName}));
 }
 
 // The running copy's tab strip, once it exists.

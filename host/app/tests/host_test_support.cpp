@@ -12,23 +12,6 @@ namespace vantoro::test {
 
 namespace {
 
-const std::u16string kSettings = kSettingsKeyPath;
-const std::u16string kItems = kSettings + u"\\" + kItemsKeyName;
-
-HKEY CreateKey(const std::u16string& path)
-{
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    return key;
-}
-
-void SetDword(HKEY key, const char16_t* name, DWORD value)
-{
-    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)),
-              ERROR_SUCCESS);
-}
-
 // The behaviour a fake plugin record points to sits in its private bytes.
 struct FakeLink {
     FakePlugins* owner;
@@ -44,31 +27,14 @@ FakeLink LinkOf(const CVantoroPlugin* plugin)
 
 }  // namespace
 
-void ClearSettings()
-{
-    RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKeyPath);
-}
-
 void WriteSetting(const char16_t* name, DWORD value)
 {
-    HKEY key = CreateKey(kSettings);
-    SetDword(key, name, value);
-    RegCloseKey(key);
+    EXPECT_TRUE(StoreSetting(name, value)) << ce::ToUtf8(name);
 }
 
 void WriteItem(const ItemSpec& item)
 {
-    HKEY key = CreateKey(kItems + u"\\" + item.key);
-    if (!item.assembly.empty()) {
-        EXPECT_EQ(RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(item.assembly.c_str()),
-                                 static_cast<DWORD>((item.assembly.size() + 1) * sizeof(char16_t))),
-                  ERROR_SUCCESS);
-    }
-    SetDword(key, kItemPluginIdValue, item.pluginId);
-    SetDword(key, kItemColorValue, item.color);
-    RegCloseKey(key);
-    if (item.data)
-        RegCloseKey(CreateKey(kItems + u"\\" + item.key + u"\\" + kItemDataKeyName));
+    EXPECT_TRUE(StoreItem(item)) << "item " << ce::ToUtf8(item.key);
 }
 
 void PumpPending()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Vantoro.h"
+#include "settings_writer.h"
 
 #include <VantoroPlugin.h>
 
@@ -19,16 +20,9 @@
 
 namespace vantoro::test {
 
-// Removes "ControlPanel\Vantoro" with everything below it.
-void ClearSettings();
+// The settings and items of the in-process device; a failed write fails
+// the test.
 void WriteSetting(const char16_t* name, DWORD value);
-struct ItemSpec {
-    std::u16string key;       // the item key's name below "Items"
-    std::u16string assembly;  // empty: no "Assembly" value
-    DWORD pluginId = 0;
-    COLORREF color = 0;
-    bool data = true;         // create the "Data" subkey
-};
 void WriteItem(const ItemSpec& item);
 
 // Handles messages (sent and posted) until done() holds.

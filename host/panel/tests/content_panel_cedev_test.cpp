@@ -3,6 +3,7 @@
 // program is idle the screen shows the strip, the caption box and the item
 // cells where the layout puts them on a 240 x 320 screen.
 #include "RegistryLayout.h"
+#include "settings_writer.h"
 #include "testplugin_control.h"
 
 #include <ce/ce.h>
@@ -45,25 +46,6 @@ int Cedev(const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void WriteItem()
-{
-    const std::u16string item = std::u16string(kSettingsKeyPath) + u"\\" + kItemsKeyName + u"\\0";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (item + u"\\" + kItemDataKeyName).c_str(), 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, item.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    const std::u16string assembly = kTestPluginModuleName;
-    RegSetValueExW(key, kItemAssemblyValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(assembly.c_str()),
-                   static_cast<DWORD>((assembly.size() + 1) * sizeof(char16_t)));
-    const DWORD id = kTestPluginFirstId;
-    RegSetValueExW(key, kItemPluginIdValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof(id));
-    const DWORD colour = kBandColour;
-    RegSetValueExW(key, kItemColorValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&colour), sizeof(colour));
-    RegCloseKey(key);
-}
-
 constexpr WORD Rgb565(int r, int g, int b)
 {
     return static_cast<WORD>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
@@ -91,7 +73,7 @@ TEST(ContentPanelEndToEnd, ATapOnTheBandOpensThePage)
 {
     Device device;
     ASSERT_EQ(Cedev({"start", "--headless", "--screen", "240x320"}), 0);
-    WriteItem();
+    ASSERT_TRUE(vantoro::test::StoreItem({u"0", kTestPluginModuleName, kTestPluginFirstId, kBandColour}));
     ASSERT_EQ(Cedev({"run", kHostProgram}), 0);
     ASSERT_EQ(Cedev({"wait-idle"}), 0);
     // The strip: 16 pixels wide at the left edge, 117 high from y 88, the
