@@ -2,7 +2,7 @@
 // between processes, device-wide names, composition of two processes'
 // windows, and what a killed program leaves behind.
 #include "server/compositor.h"
-#include "server/tests/child_process.h"
+#include "server/tests/real_device.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -23,25 +23,7 @@ namespace {
 
 using Child = cedev::test::ChildProcess;
 
-class RealDevice : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/cedev-mp-XXXXXX";
-        directory = mkdtemp(pattern);
-        setenv(CEDEV_DEVICE_ENV, directory.c_str(), 1);
-        server = std::make_unique<Child>(
-            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"});
-        ASSERT_EQ(server->Line(), "ready");
-    }
-    void TearDown() override
-    {
-        server.reset();
-        std::filesystem::remove_all(directory);
-    }
-    static inline std::string directory;
-    std::unique_ptr<Child> server;
-};
+using cedev::test::RealDevice;
 
 [[maybe_unused]] auto* const g_device = ::testing::AddGlobalTestEnvironment(new RealDevice);
 

@@ -5,7 +5,7 @@
 #include "RegistryLayout.h"
 #include "settings_writer.h"
 #include "testplugin_install.h"
-#include "server/tests/child_process.h"
+#include "server/tests/real_device.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -29,25 +29,7 @@ using Child = cedev::test::ChildProcess;
 
 constexpr const char* kProgramDevicePath = "\\program files\\kelvastra\\vantoro\\vantoro.exe";
 
-class RealDevice : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vantoro-mp-XXXXXX";
-        directory = mkdtemp(pattern);
-        setenv(CEDEV_DEVICE_ENV, directory.c_str(), 1);
-        server = std::make_unique<Child>(
-            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"});
-        ASSERT_EQ(server->Line(), "ready");
-    }
-    void TearDown() override
-    {
-        server.reset();
-        std::filesystem::remove_all(directory);
-    }
-    static inline std::string directory;
-    std::unique_ptr<Child> server;
-};
+using cedev::test::RealDevice;
 
 [[maybe_unused]] auto* const g_device = ::testing::AddGlobalTestEnvironment(new RealDevice);
 

@@ -3,6 +3,7 @@
 // program is idle the screen shows the strip, the caption box and the item
 // cells where the layout puts them on a 240 x 320 screen.
 #include "RegistryLayout.h"
+#include "cli/tests/cedev_runner.h"
 #include "settings_writer.h"
 #include "testplugin_control.h"
 
@@ -26,24 +27,10 @@ constexpr const char* kHostProgram = "\\program files\\kelvastra\\vantoro\\vanto
 // The band's colour, 0x00BBGGRR.
 constexpr COLORREF kBandColour = 0x000000FF;
 
-// Runs cedev with its output discarded; answers its exit status.
+// Runs cedev; answers its exit status.
 int Cedev(const std::vector<std::string>& args)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char*> argv{const_cast<char*>(CEDEV_PATH)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return cedev::test::Cedev(args).status;
 }
 
 constexpr WORD Rgb565(int r, int g, int b)
