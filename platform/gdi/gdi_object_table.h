@@ -4,12 +4,11 @@
 #pragma once
 
 #include "gdi/gdi_object.h"
+#include "kernel/slot_table.h"
 
 #include <ce/types.h>
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace ce {
 
@@ -32,16 +31,12 @@ public:
     }
 
 private:
-    struct Slot {
-        std::shared_ptr<GdiObject> object;
-        uint32_t generation = 1;
-    };
+    // A 4-bit tag (8) in the low bits, so a GDI handle never equals a kernel
+    // handle or a small integer such as a system colour index that stands in
+    // for a brush.
+    using Slots = SlotTable<GdiObject, 4, 0x8>;
 
-    bool Decode(const void* handle, size_t& index) const;
-
-    mutable std::mutex lock_;
-    std::vector<Slot> slots_;
-    std::vector<size_t> free_;
+    Slots slots_;
 };
 
 template <class T>

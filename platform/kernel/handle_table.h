@@ -3,12 +3,12 @@
 // later takes its slot.
 #pragma once
 
+#include "kernel/slot_table.h"
+
 #include <ce/types.h>
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 namespace ce {
 
@@ -63,17 +63,14 @@ public:
     std::shared_ptr<KernelObject> Remove(HANDLE handle);
 
 private:
-    struct Slot {
-        std::shared_ptr<KernelObject> object;
-        uint32_t generation = 1;
-    };
+    // Handle values keep their low 2 bits zero. The generation starts at 1,
+    // so no handle collides with the predefined registry keys (0x80000000..)
+    // or with INVALID_HANDLE_VALUE.
+    using Slots = SlotTable<KernelObject, 2, 0>;
 
     static void SetInvalidHandleError();
-    bool Decode(HANDLE handle, size_t& index, uint32_t& generation) const;
 
-    mutable std::mutex lock_;
-    std::vector<Slot> slots_;
-    std::vector<size_t> free_;
+    Slots slots_;
 };
 
 }  // namespace ce
