@@ -117,10 +117,7 @@ void CalendarPlugin::Activate(const PageNode& node, BYTE* keepOpen)
 
 void CalendarPlugin::GetSoftKeys(SoftKey* first, SoftKey* second) const
 {
-    CopyText(first->Label, u"Today");
-    first->Visible = 1;
-    CopyText(second->Label, firstDay_.load() == 1 ? u"Sunday first" : u"Monday first");
-    second->Visible = 1;
+    ShowSoftKeys(first, u"Today", second, firstDay_.load() == 1 ? u"Sunday first" : u"Monday first");
 }
 
 void CalendarPlugin::SoftKeyCommand(CVantoroPlugin* record, INT isFirst)

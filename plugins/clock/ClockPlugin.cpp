@@ -69,10 +69,7 @@ INT ClockPlugin::Draw(const PageNode& node, HDC dc, const RECT& cell, bool selec
 
 void ClockPlugin::GetSoftKeys(SoftKey* first, SoftKey* second) const
 {
-    CopyText(first->Label, use24Hour_.load() ? u"12-hour" : u"24-hour");
-    first->Visible = 1;
-    CopyText(second->Label, u"Close");
-    second->Visible = 1;
+    ShowSoftKeys(first, use24Hour_.load() ? u"12-hour" : u"24-hour", second, u"Close");
 }
 
 void ClockPlugin::SoftKeyCommand(CVantoroPlugin* record, INT isFirst)

@@ -3,7 +3,7 @@
 #include "CalendarPlugin.h"
 #include "ClockPlugin.h"
 #include "ClockSettings.h"
-#include "PluginRecord.h"
+#include "RecordProcedures.h"
 
 #include <ce/ce.h>
 
@@ -19,42 +19,19 @@ PageNode& Node(CVantoroNode* node)
     return *static_cast<PageNode*>(node);
 }
 
-// The procedures of one plugin class, for both ids.
+// The procedures of both plugin classes: the shared ones and their drawing.
 template <typename Plugin>
 struct Procedures {
-    static Plugin* Self(CVantoroPlugin* record) { return PluginOf<Plugin>(record); }
-
-    static CVantoroNode* WINAPI BuildNodes(CVantoroPlugin* record, BuildNodeCancel* cancel, INT* count, INT*, INT*,
-                                           INT, INT)
-    {
-        return Self(record)->Build(cancel, count);
-    }
     static INT WINAPI DrawNode(CVantoroPlugin* record, CVantoroNode* node, HDC dc, HDC, RECT* cell, BOOL selected,
                                BYTE*)
     {
-        return Self(record)->Draw(Node(node), dc, *cell, selected != FALSE, record->Color);
-    }
-    static void WINAPI ReleaseNodes(CVantoroPlugin* record, CVantoroNode* first, INT)
-    {
-        Self(record)->Release(first);
-    }
-    static void WINAPI GetSoftKeys(CVantoroPlugin* record, SoftKey* first, SoftKey* second)
-    {
-        Self(record)->GetSoftKeys(first, second);
-    }
-    static void WINAPI SoftKeyCommand(CVantoroPlugin* record, CVantoroNode*, INT isFirst)
-    {
-        Self(record)->SoftKeyCommand(record, isFirst);
+        return PluginOf<Plugin>(record)->Draw(Node(node), dc, *cell, selected != FALSE, record->Color);
     }
 
     static CVantoroPlugin* NewRecord(Plugin* plugin)
     {
-        CVantoroPlugin* record = NewPluginRecord(plugin);
-        record->BuildNodes = BuildNodes;
+        CVantoroPlugin* record = RecordProcedures<Plugin>::NewRecord(plugin);
         record->DrawNode = DrawNode;
-        record->ReleaseNodes = ReleaseNodes;
-        record->GetSoftKeys = GetSoftKeys;
-        record->SoftKeyCommand = SoftKeyCommand;
         return record;
     }
 };

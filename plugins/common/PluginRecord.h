@@ -41,6 +41,15 @@ void CopyText(WCHAR (&field)[N], const WCHAR* text)
     wcsncpy_s(field, N, text, N - 1);
 }
 
+// Both soft keys shown, with these labels.
+inline void ShowSoftKeys(SoftKey* first, const WCHAR* firstLabel, SoftKey* second, const WCHAR* secondLabel)
+{
+    CopyText(first->Label, firstLabel);
+    first->Visible = 1;
+    CopyText(second->Label, secondLabel);
+    second->Visible = 1;
+}
+
 // One plugin a module offers the settings applet.
 struct OfferedPlugin {
     INT id;

@@ -2,6 +2,7 @@
 
 #include "ShapeIcon.h"
 #include "DataValues.h"
+#include "PluginRecord.h"
 
 #include <ce/ce.h>
 
@@ -100,6 +101,19 @@ CVantoroNode* PicturesPlugin::Build(const BuildNodeCancel* cancel, INT* count)
         AddPicture(*list, file);
     }
     return lists_.Hand(std::move(list), count);
+}
+
+void PicturesPlugin::GetSoftKeys(SoftKey* first, SoftKey* second) const
+{
+    ShowSoftKeys(first, OrderLabel(Order()), second, u"Close");
+}
+
+void PicturesPlugin::SoftKeyCommand(CVantoroPlugin* record, INT isFirst)
+{
+    if (isFirst)
+        NextOrder(record);
+    else
+        host_->ClosePanel(record);
 }
 
 void PicturesPlugin::NextOrder(CVantoroPlugin* record)

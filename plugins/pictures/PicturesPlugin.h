@@ -23,11 +23,13 @@ public:
     CVantoroNode* Build(const BuildNodeCancel* cancel, INT* count);
     void Release(const CVantoroNode* first) { lists_.Release(first); }
     PictureOrder Order() const { return order_.load(); }
-    // The first soft key: the next order, kept in the "Data" key, and a new build.
-    void NextOrder(CVantoroPlugin* record);
-    void Close(CVantoroPlugin* record) { host_->ClosePanel(record); }
+    void GetSoftKeys(SoftKey* first, SoftKey* second) const;
+    void SoftKeyCommand(CVantoroPlugin* record, INT isFirst);
 
 private:
+    // The first soft key: the next order, kept in the "Data" key, and a new build.
+    void NextOrder(CVantoroPlugin* record);
+
     CVantoro* host_;
     std::atomic<PictureOrder> order_;
     NodeLists lists_;

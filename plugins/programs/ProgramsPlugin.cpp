@@ -106,7 +106,12 @@ bool ProgramsPlugin::Start(const PageNode& node)
     return ShellExecuteExW(&info) != FALSE;
 }
 
-void ProgramsPlugin::SoftKey(CVantoroPlugin* record, INT isFirst)
+void ProgramsPlugin::GetSoftKeys(SoftKey* first, SoftKey* second) const
+{
+    ShowSoftKeys(first, u"Refresh", second, u"Close");
+}
+
+void ProgramsPlugin::SoftKeyCommand(CVantoroPlugin* record, INT isFirst)
 {
     if (isFirst)
         host_->RequestBuildNodes(record);

@@ -29,7 +29,8 @@ public:
     // Starts the node's program; false when it could not be found or started.
     static bool Start(const PageNode& node);
     void Release(const CVantoroNode* first) { lists_.Release(first); }
-    void SoftKey(CVantoroPlugin* record, INT isFirst);
+    void GetSoftKeys(SoftKey* first, SoftKey* second) const;
+    void SoftKeyCommand(CVantoroPlugin* record, INT isFirst);
 
 private:
     CVantoro* host_;

@@ -283,7 +283,7 @@ TEST_F(ClockPluginTest, OptionsAskTwoQuestionsAndCancelKeepsTheKey)
     };
     for (const OptionsRow& row : rows) {
         SCOPED_TRACE(row.name);
-        HKEY key = DataKeyWriter::WriteDataKey({Number(kUse24Hour, 5), Number(kFirstDay, 5)});
+        HKEY key = WriteDataKey({Number(kUse24Hour, 5), Number(kFirstDay, 5)});
         RegCloseKey(key);
         RegOpenKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, KEY_ALL_ACCESS, &key);
         {

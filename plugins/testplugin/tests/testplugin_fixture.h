@@ -76,22 +76,11 @@ inline DataValue Text(const WCHAR* name, std::u16string value)
 
 inline constexpr const WCHAR* kDataKeyPath = u"Software\\TestPluginTests\\Data";
 
-class TestPluginTest : public ::testing::Test {
+// A plugin module on a device, driven through the contract's exports the way
+// the host and the applet drive it; the instances a test leaves are
+// destroyed and freed as the host does.
+class PluginModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::u16string path = InstallTestPlugin(device_.Fs());
-        module_ = LoadLibraryW(path.c_str());
-        ASSERT_NE(module_, nullptr) << "LoadLibraryW failed with " << GetLastError();
-        create_ = Export<PFN_CreatePluginInstance>(kCreatePluginInstanceExport);
-        destroy_ = Export<PFN_DestroyPluginInstance>(kDestroyPluginInstanceExport);
-        query_ = Export<PFN_QueryAvailablePlugins>(kQueryAvailablePluginsExport);
-        settings_ = Export<PFN_GetSettingsProc>(kGetSettingsProcExport);
-        control_ = Export<PFN_TestPluginControl>(kTestPluginControlExport);
-        ASSERT_TRUE(create_ && destroy_ && query_ && settings_ && control_);
-        ASSERT_TRUE(Control(kTestPluginReset));
-    }
-
     void TearDown() override
     {
         for (CVantoroPlugin* plugin : live_)
@@ -101,10 +90,91 @@ protected:
         ce::HiveSession::CloseHive();
     }
 
+    // Loads the module at its device path and finds the contract's exports.
+    void LoadModule(const std::u16string& path)
+    {
+        module_ = LoadLibraryW(path.c_str());
+        ASSERT_NE(module_, nullptr) << "LoadLibraryW failed with " << GetLastError();
+        create_ = Export<PFN_CreatePluginInstance>(kCreatePluginInstanceExport);
+        destroy_ = Export<PFN_DestroyPluginInstance>(kDestroyPluginInstanceExport);
+        query_ = Export<PFN_QueryAvailablePlugins>(kQueryAvailablePluginsExport);
+        settings_ = Export<PFN_GetSettingsProc>(kGetSettingsProcExport);
+        ASSERT_TRUE(create_ && destroy_ && query_ && settings_);
+    }
+
     template <typename Fn>
     Fn Export(const WCHAR* name)
     {
         return reinterpret_cast<Fn>(GetProcAddressW(module_, name));
+    }
+
+    // Creates an instance with the values in its "Data" key, as the host
+    // does: the key open for reading during the call only.
+    CVantoroPlugin* Create(INT pluginId, const std::vector<DataValue>& values = {}, INT cellWidth = 60,
+                           INT cellHeight = 53)
+    {
+        HKEY key = WriteDataKey(values);
+        CVantoroPlugin* plugin = nullptr;
+        create_(&host_, pluginId, &plugin, key, cellWidth, cellHeight);
+        RegCloseKey(key);
+        if (plugin)
+            live_.push_back(plugin);
+        return plugin;
+    }
+
+    void Destroy(CVantoroPlugin* plugin)
+    {
+        std::erase(live_, plugin);
+        DestroyAndFree(plugin);
+    }
+
+    // Replaces the "Data" key's values and answers it open for reading.
+    static HKEY WriteDataKey(const std::vector<DataValue>& values)
+    {
+        RegDeleteKeyW(HKEY_CURRENT_USER, kDataKeyPath);
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        for (const DataValue& value : values) {
+            if (value.number) {
+                const DWORD number = *value.number;
+                RegSetValueExW(key, value.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                               sizeof(number));
+            } else {
+                RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
+                               static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)));
+            }
+        }
+        RegCloseKey(key);
+        RegOpenKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, KEY_READ, &key);
+        return key;
+    }
+
+    HMODULE module_ = nullptr;
+    RecordingHost host_;
+    PFN_CreatePluginInstance create_ = nullptr;
+    PFN_DestroyPluginInstance destroy_ = nullptr;
+    PFN_QueryAvailablePlugins query_ = nullptr;
+    PFN_GetSettingsProc settings_ = nullptr;
+
+private:
+    void DestroyAndFree(CVantoroPlugin* plugin)
+    {
+        destroy_(plugin);
+        ::operator delete(plugin);
+    }
+
+    std::vector<CVantoroPlugin*> live_;
+};
+
+// The test plugin module on a device of its own, with its control export.
+class TestPluginTest : public PluginModuleTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadModule(InstallTestPlugin(device_.Fs())));
+        control_ = Export<PFN_TestPluginControl>(kTestPluginControlExport);
+        ASSERT_TRUE(control_);
+        ASSERT_TRUE(Control(kTestPluginReset));
     }
 
     bool Control(TestPluginCommandId id, CVantoroPlugin* instance = nullptr, INT value = 0)
@@ -175,64 +245,8 @@ protected:
         return entries;
     }
 
-    // Creates an instance with the values in its "Data" key, as the host
-    // does: the key open for reading during the call only.
-    CVantoroPlugin* Create(INT pluginId, const std::vector<DataValue>& values = {}, INT cellWidth = 60,
-                           INT cellHeight = 53)
-    {
-        HKEY key = WriteDataKey(values);
-        CVantoroPlugin* plugin = nullptr;
-        create_(&host_, pluginId, &plugin, key, cellWidth, cellHeight);
-        RegCloseKey(key);
-        if (plugin)
-            live_.push_back(plugin);
-        return plugin;
-    }
-
-    void Destroy(CVantoroPlugin* plugin)
-    {
-        std::erase(live_, plugin);
-        DestroyAndFree(plugin);
-    }
-
-    // Replaces the "Data" key's values and answers it open for reading.
-    static HKEY WriteDataKey(const std::vector<DataValue>& values)
-    {
-        RegDeleteKeyW(HKEY_CURRENT_USER, kDataKeyPath);
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        for (const DataValue& value : values) {
-            if (value.number) {
-                const DWORD number = *value.number;
-                RegSetValueExW(key, value.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                               sizeof(number));
-            } else {
-                RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.text.c_str()),
-                               static_cast<DWORD>((value.text.size() + 1) * sizeof(WCHAR)));
-            }
-        }
-        RegCloseKey(key);
-        RegOpenKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, KEY_READ, &key);
-        return key;
-    }
-
     TempDevice device_;
-    HMODULE module_ = nullptr;
-    RecordingHost host_;
-    PFN_CreatePluginInstance create_ = nullptr;
-    PFN_DestroyPluginInstance destroy_ = nullptr;
-    PFN_QueryAvailablePlugins query_ = nullptr;
-    PFN_GetSettingsProc settings_ = nullptr;
     PFN_TestPluginControl control_ = nullptr;
-
-private:
-    void DestroyAndFree(CVantoroPlugin* plugin)
-    {
-        destroy_(plugin);
-        ::operator delete(plugin);
-    }
-
-    std::vector<CVantoroPlugin*> live_;
 };
 
 inline std::u16string Decimal(INT value)
