@@ -3,6 +3,8 @@
 // (counter x_memcpy: the blit's time over the memcpy's; the target is at most
 // 3). The caption is reported in microseconds per DrawTextW (target 50).
 
+#include "gdiplus/tests/round_rect_path.h"
+
 #include <ce/ce.h>
 #include <ce/ddraw.h>
 #include <ce/gdiplus.h>
@@ -158,15 +160,7 @@ void BM_GdiplusRoundRectFill(benchmark::State& state)
     GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     GpPath* path = nullptr;
     GdipCreatePath(FillModeAlternate, &path);
-    const REAL x = 3, y = 3, w = kWidth - 6, h = kHeight - 6, r = 2, d = 4;
-    GdipAddPathArc(path, x, y, d, d, 180, 90);
-    GdipAddPathLine(path, x + r, y, x + w - r, y);
-    GdipAddPathArc(path, x + w - d, y, d, d, 270, 90);
-    GdipAddPathLine(path, x + w, y + r, x + w, y + h - r);
-    GdipAddPathArc(path, x + w - d, y + h - d, d, d, 0, 90);
-    GdipAddPathLine(path, x + w - r, y + h, x + r, y + h);
-    GdipAddPathArc(path, x, y + h - d, d, d, 90, 90);
-    GdipClosePathFigure(path);
+    ce::test::AddRoundRect(path, 3, 3, kWidth - 6, kHeight - 6, 2);
     GpSolidFill* brush = nullptr;
     GdipCreateSolidFill(0x7F000000, &brush);
     Measure(state, kBytes, [&] { GdipFillPath(graphics, brush, path); });

@@ -2,6 +2,7 @@
 // release of its list, against the baseline of decoding and freeing the same
 // 100 files with SHLoadImageFile alone. pictures_per_s is the page's
 // throughput.
+#include "bench_device.h"
 #include "bench_support.h"
 
 #include "server/device_server.h"
@@ -38,14 +39,7 @@ class PictureDevice {
 public:
     PictureDevice()
     {
-        char pattern[] = "/tmp/cedev-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        dir_ = pattern;
-        setenv(CEDEV_DEVICE_ENV, pattern, 1);
-        server_ = std::make_unique<cedev::DeviceServer>(cedev::ServerOptions{dir_, 240, 320, true});
-        thread_ = std::thread([this] { server_->Run(); });
-        const std::filesystem::path pictures = dir_ / "fs/My Documents/My Pictures";
+        const std::filesystem::path pictures = device_.path / "fs/My Documents/My Pictures";
         std::filesystem::create_directories(pictures);
         for (int i = 0; i < kPictures; ++i) {
             const std::string sample = kSamples[i % 5];
@@ -53,21 +47,13 @@ public:
             std::filesystem::copy_file(SAMPLE_PICTURES_DIR "/" + sample + ".png", pictures / name);
             paths.push_back(u"\\my documents\\my pictures\\" + std::u16string(name.begin(), name.end()));
         }
-        std::filesystem::copy_file(PICTURES_MODULE_PATH, dir_ / "fs/pictures.dll");
-    }
-    ~PictureDevice()
-    {
-        server_->Stop();
-        thread_.join();
-        std::filesystem::remove_all(dir_);
+        std::filesystem::copy_file(PICTURES_MODULE_PATH, device_.path / "fs/pictures.dll");
     }
 
     std::vector<std::u16string> paths;
 
 private:
-    std::filesystem::path dir_;
-    std::unique_ptr<cedev::DeviceServer> server_;
-    std::thread thread_;
+    bench::Device device_{"cedev-bench", 240, 320};
 };
 
 void BM_PicturesPage(benchmark::State& state)

@@ -21,8 +21,7 @@ struct PluginDevice : Device {
     PluginDevice(const char* name, int width, int height) : Device(name, width, height)
     {
         InstallTestPlugin(path / "fs");
-        HMODULE module = LoadLibraryW((std::u16string(kVantoroPluginsFolder) + kTestPluginModuleName).c_str());
-        control = reinterpret_cast<PFN_TestPluginControl>(GetProcAddressW(module, kTestPluginControlExport));
+        control = LoadTestPluginControl();
         if (!control)
             std::abort();
         TestPluginCommand quiet{};

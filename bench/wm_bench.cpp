@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_device.h"
 #include "bench_support.h"
 
 #include <unistd.h>
@@ -33,32 +34,9 @@ using bench::Clock;
 using bench::Nanoseconds;
 using bench::Report;
 
-// A device server in a thread of the benchmark process.
-struct Device {
-    Device()
-    {
-        char pattern[] = "/tmp/ce-wm-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        path = pattern;
-        setenv(CEDEV_DEVICE_ENV, pattern, 1);
-        server = std::make_unique<cedev::DeviceServer>(cedev::ServerOptions{path, 480, 640, true});
-        thread = std::thread([this] { server->Run(); });
-    }
-    ~Device()
-    {
-        server->Stop();
-        thread.join();
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-    std::unique_ptr<cedev::DeviceServer> server;
-    std::thread thread;
-};
-
-Device& TheDevice()
+bench::Device& TheDevice()
 {
-    static Device device;
+    static bench::Device device("ce-wm-bench", 480, 640);
     return device;
 }
 

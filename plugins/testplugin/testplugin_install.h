@@ -4,6 +4,8 @@
 
 #include "testplugin_control.h"
 
+#include <ce/kernel.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,12 @@ inline std::filesystem::path TestPluginFolderBelow(const std::filesystem::path& 
     return fsRoot / relative.substr(relative.find_first_not_of('/'));
 }
 
+// The installed module's path on the device.
+inline std::u16string TestPluginDevicePath()
+{
+    return std::u16string(kVantoroPluginsFolder) + kTestPluginModuleName;
+}
+
 // Copies the module (replacing an older copy) and answers its device path.
 inline std::u16string InstallTestPlugin(const std::filesystem::path& fsRoot)
 {
@@ -27,5 +35,15 @@ inline std::u16string InstallTestPlugin(const std::filesystem::path& fsRoot)
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(TESTPLUGIN_MODULE_PATH, folder / name,
                                std::filesystem::copy_options::overwrite_existing);
-    return std::u16string(kVantoroPluginsFolder) + kTestPluginModuleName;
+    return TestPluginDevicePath();
+}
+
+// Loads the installed module into this process and answers its control
+// export; null when the module does not load.
+inline PFN_TestPluginControl LoadTestPluginControl()
+{
+    HMODULE module = LoadLibraryW(TestPluginDevicePath().c_str());
+    if (!module)
+        return nullptr;
+    return reinterpret_cast<PFN_TestPluginControl>(GetProcAddressW(module, kTestPluginControlExport));
 }

@@ -14,6 +14,18 @@
 
 namespace cedev::test {
 
+// The next line a child wrote to `output`, or "<end>" once the pipe is closed.
+inline std::string ReadOutputLine(FILE* output)
+{
+    char line[256] = {};
+    if (!fgets(line, sizeof(line), output))
+        return "<end>";
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
 class ChildProcess {
 public:
     // `prepare` runs in the child before the program starts (to change its
@@ -47,17 +59,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // The next line of output, or "<end>" once the pipe is closed.
-    std::string Line()
-    {
-        char line[256] = {};
-        if (!fgets(line, sizeof(line), output_))
-            return "<end>";
-        std::string text = line;
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
+    std::string Line() { return ReadOutputLine(output_); }
     // Kills the process and waits until it is gone: its socket is closed then.
     void Kill()
     {

@@ -3,6 +3,7 @@
 #include "server/compositor.h"
 #include "server/device_server.h"
 #include "server/name_table.h"
+#include "server/tests/server_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +21,16 @@ class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/cedev-server-XXXXXX";
-        directory_ = mkdtemp(pattern);
-        server_ = std::make_unique<DeviceServer>(ServerOptions{directory_, 240, 320, true});
-        thread_ = std::thread([this] { server_->Run(); });
+        served_ = std::make_unique<test::ServerThread>(
+            ServerOptions{test::MakeDeviceFolder("cedev-server"), 240, 320, true});
     }
-    void TearDown() override
-    {
-        server_->Stop();
-        thread_.join();
-        server_.reset();
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { served_.reset(); }
     int Connect()
     {
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::string path = (std::filesystem::path(directory_) / kSocketName).string();
+        std::string path = (std::filesystem::path(served_->Directory()) / kSocketName).string();
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
         return fd;
@@ -65,9 +58,7 @@ protected:
         hello.pid = getpid();
         Send(fd, hello, 1);
     }
-    std::string directory_;
-    std::unique_ptr<DeviceServer> server_;
-    std::thread thread_;
+    std::unique_ptr<test::ServerThread> served_;
 };
 
 TEST_F(ServerTest, AClientOfAnotherVersionIsRefusedWithTheServersVersion)

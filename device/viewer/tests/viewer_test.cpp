@@ -3,6 +3,8 @@
 // changes, a click becomes a pen tap, and F9 rotates the device.
 #include "cli/png_writer.h"
 #include "server/device_server.h"
+#include "server/tests/child_process.h"
+#include "server/tests/server_thread.h"
 #include "socket/device_socket.h"
 
 #include <ce/user.h>
@@ -91,16 +93,7 @@ public:
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    std::string Line()
-    {
-        char line[256] = {};
-        if (!fgets(line, sizeof(line), output_))
-            return "<end>";
-        std::string text = line;
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
+    std::string Line() { return test::ReadOutputLine(output_); }
 
 private:
     pid_t pid_ = -1;
@@ -166,13 +159,10 @@ protected:
         if (!XvfbInstalled())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
         ASSERT_NE(x_->X(), nullptr) << "Xvfb did not start";
-        char pattern[] = "/tmp/cedev-viewer-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = test::MakeDeviceFolder("cedev-viewer-test");
         // A fixed time keeps the taskbar's pixels the same from run to run.
         setenv(kShellTimeEnv, "09:41", 1);
-        server_ = std::make_unique<DeviceServer>(ServerOptions{dir_, kWidth, kHeight, true});
-        thread_ = std::thread([this] { server_->Run(); });
+        served_ = std::make_unique<test::ServerThread>(ServerOptions{dir_, kWidth, kHeight, true});
         ASSERT_TRUE(socket_.Connect(dir_));
         ASSERT_TRUE(socket_.Greet(u"viewer_test"));
         screen_ = Map(socket_.TakeDescriptor(), size_t(kWidth) * kHeight * 2, PROT_READ);
@@ -180,10 +170,7 @@ protected:
     void TearDown() override
     {
         viewer_.reset();
-        if (server_) {
-            server_->Stop();
-            thread_.join();
-        }
+        served_.reset();
         if (!dir_.empty())
             std::filesystem::remove_all(dir_);
     }
@@ -330,8 +317,7 @@ protected:
 
     static inline VirtualDisplay* x_ = nullptr;
     std::filesystem::path dir_;
-    std::unique_ptr<DeviceServer> server_;
-    std::thread thread_;
+    std::unique_ptr<test::ServerThread> served_;
     DeviceSocket socket_;
     const uint16_t* screen_ = nullptr;
     uint64_t window_ = 0;

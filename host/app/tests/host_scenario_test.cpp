@@ -6,8 +6,7 @@
 #include "HostMessages.h"
 #include "RegistryLayout.h"
 #include "TabsWindow.h"
-#include "host_test_support.h"
-#include "testplugin_install.h"
+#include "test_plugin_host_test.h"
 
 #include "kernel/wait.h"
 
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <atomic>
 #include <string>
@@ -25,18 +23,13 @@
 namespace vantoro::test {
 namespace {
 
-std::filesystem::path FsRoot()
-{
-    return std::filesystem::path(std::getenv(CEDEV_DEVICE_ENV)) / "fs";
-}
-
 // Once per process: a module file must not be rewritten while it is loaded.
-void InstallModulesOnce()
+void InstallBrokenModulesOnce()
 {
     static const bool installed = [] {
-        InstallTestPlugin(FsRoot());
         for (const char* module : {NOCREATE_MODULE_PATH, NULLINSTANCE_MODULE_PATH})
-            std::filesystem::copy_file(module, TestPluginFolderBelow(FsRoot()) / std::filesystem::path(module).filename());
+            std::filesystem::copy_file(module,
+                                       TestPluginFolderBelow(DeviceFsRoot()) / std::filesystem::path(module).filename());
         return true;
     }();
     (void)installed;
@@ -82,23 +75,13 @@ private:
     std::thread thread_;
 };
 
-class HostScenarioTest : public ::testing::Test {
+class HostScenarioTest : public TestPluginHostTest {
 protected:
     void SetUp() override
     {
-        CeClockSetManual(TRUE);
-        ClearSettings();
-        InstallModulesOnce();
-        HMODULE module = LoadLibraryW((std::u16string(kVantoroPluginsFolder) + kTestPluginModuleName).c_str());
-        ASSERT_NE(module, nullptr);
-        control_ = reinterpret_cast<PFN_TestPluginControl>(GetProcAddressW(module, kTestPluginControlExport));
-        ASSERT_NE(control_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TestPluginHostTest::SetUp());
+        InstallBrokenModulesOnce();
         Command(kTestPluginReset);
-    }
-    void TearDown() override
-    {
-        host.reset();
-        PumpPending();
     }
 
     TestPluginCommand Command(TestPluginCommandId id)
@@ -166,9 +149,6 @@ protected:
         RegSetValueExW(key, u"Marker", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
         RegCloseKey(key);
     }
-
-    PFN_TestPluginControl control_ = nullptr;
-    HostPtr host;
 };
 
 TEST_F(HostScenarioTest, StartUpFromTheSettings)

@@ -7,16 +7,13 @@
 #include "RegistryLayout.h"
 #include "SoftKeys.h"
 #include "TabsWindow.h"
-#include "host_test_support.h"
-#include "testplugin_install.h"
+#include "test_plugin_host_test.h"
 
 #include <ce/cedev.h>
 #include <ce/commctrl.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,26 +28,11 @@ constexpr INT kSecondId = kTestPluginFirstId + 1;
 constexpr int kAnimatedWipeTicks = 12;
 constexpr int kPlainWipeTicks = 2;
 
-void InstallModuleOnce()
-{
-    static const bool installed = [] {
-        InstallTestPlugin(std::filesystem::path(std::getenv(CEDEV_DEVICE_ENV)) / "fs");
-        return true;
-    }();
-    (void)installed;
-}
-
-class ContentWindowTest : public ::testing::Test {
+class ContentWindowTest : public TestPluginHostTest {
 protected:
     void SetUp() override
     {
-        CeClockSetManual(TRUE);
-        ClearSettings();
-        InstallModuleOnce();
-        HMODULE module = LoadLibraryW((std::u16string(kVantoroPluginsFolder) + kTestPluginModuleName).c_str());
-        ASSERT_NE(module, nullptr);
-        control_ = reinterpret_cast<PFN_TestPluginControl>(GetProcAddressW(module, kTestPluginControlExport));
-        ASSERT_NE(control_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TestPluginHostTest::SetUp());
         Command(kTestPluginReset);
         WriteItem({u"0", kTestPluginModuleName, kFirstId, 0x000000FF});
         WriteItem({u"1", kTestPluginModuleName, kSecondId, 0x00FF0000});
@@ -59,8 +41,7 @@ protected:
     {
         // A build held at the gate must end before its host goes.
         Command(kTestPluginOpenGate, 100);
-        host.reset();
-        PumpPending();
+        TestPluginHostTest::TearDown();
     }
 
     bool Command(TestPluginCommandId id, INT value = 0, INT pluginId = 0, const TestPluginConfig* config = nullptr)
@@ -141,9 +122,6 @@ protected:
     bool PanelIdle() { return WaitForSingleObject(host->panelIdleEvent, 0) == WAIT_OBJECT_0; }
 
     ContentPage& Page() { return host->page; }
-
-    PFN_TestPluginControl control_ = nullptr;
-    HostPtr host;
 };
 
 TEST_F(ContentWindowTest, TheWipesTickByTick)

@@ -1,4 +1,5 @@
 #include "gdi/tests/gdi_test_support.h"
+#include "gdiplus/tests/round_rect_path.h"
 
 #include <ce/gdiplus.h>
 
@@ -37,21 +38,6 @@ protected:
 
     ULONG_PTR token = 0;
 };
-
-// Four corner arcs joined by lines, as a rounded rectangle is drawn.
-void AddRoundRect(GpPath* path, REAL x, REAL y, REAL w, REAL h, REAL r)
-{
-    REAL d = 2 * r;
-    GdipAddPathArc(path, x, y, d, d, 180, 90);
-    GdipAddPathLine(path, x + r, y, x + w - r, y);
-    GdipAddPathArc(path, x + w - d, y, d, d, 270, 90);
-    GdipAddPathLine(path, x + w, y + r, x + w, y + h - r);
-    GdipAddPathArc(path, x + w - d, y + h - d, d, d, 0, 90);
-    GdipAddPathLine(path, x + w - r, y + h, x + r, y + h);
-    GdipAddPathArc(path, x, y + h - d, d, d, 90, 90);
-    GdipAddPathLine(path, x, y + h - r, x, y + r);
-    GdipClosePathFigure(path);
-}
 
 bool Between(COLORREF c, int lo, int hi)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/device_server.h"
+#include "server/tests/server_thread.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -35,30 +36,19 @@ public:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/cedev-test-XXXXXX";
-        directory_ = mkdtemp(pattern);
-        setenv(CEDEV_DEVICE_ENV, directory_.c_str(), 1);
         cedev::ServerOptions options;
-        options.device = directory_;
+        options.device = cedev::test::MakeDeviceFolder("cedev-test");
+        setenv(CEDEV_DEVICE_ENV, options.device.c_str(), 1);
         options.screenWidth = kWidth;
         options.screenHeight = kHeight;
         // CEDEV_TEST_LOG=1 shows the server's log lines, such as why it dropped a client.
         options.quiet = getenv("CEDEV_TEST_LOG") == nullptr;
-        server_ = std::make_unique<cedev::DeviceServer>(options);
-        thread_ = std::thread([this] { server_->Run(); });
+        served_ = std::make_unique<cedev::test::ServerThread>(options);
     }
-    void TearDown() override
-    {
-        server_->Stop();
-        thread_.join();
-        server_.reset();
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { served_.reset(); }
 
 private:
-    std::string directory_;
-    std::unique_ptr<cedev::DeviceServer> server_;
-    std::thread thread_;
+    std::unique_ptr<cedev::test::ServerThread> served_;
 };
 
 // One row of a message log: what a window procedure saw. For
