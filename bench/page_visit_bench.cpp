@@ -5,8 +5,9 @@
 // one frame each, the choice of an item and its closing wipe, until the
 // panel is hidden and the device has composed the screen. The baseline is
 // the scroll frame of render_bench measured in the same run; the counter
-// "frames_worth" is a visit's cost in frames (target: at most 40), and the
-// *_cpu_us counters split a visit into its parts.
+// "frames_worth" is a visit's cost in frames (target: at most 40),
+// "strip_frames_worth" the item strip's share of it, and the *_cpu_us
+// counters split a visit into its parts.
 //
 // Both are measured in process CPU time: the worker builds the page, and the
 // device server, whose thread composes every presented frame, runs in this
@@ -152,6 +153,17 @@ double ScrollFramesCpu(int frames)
     return ProcessCpuNanos() - start;
 }
 
+// Process CPU time of one item strip of kScrollNodes cells, the part of a
+// visit that no per-frame saving reaches.
+double ItemStripCpu(int strips)
+{
+    bench::OpenPage open;
+    const double start = ProcessCpuNanos();
+    for (int i = 0; i < strips; ++i)
+        open.BuildStrip();
+    return (ProcessCpuNanos() - start) / strips;
+}
+
 void BM_PageVisit(benchmark::State& state)
 {
     TheDevice();
@@ -179,6 +191,7 @@ void BM_PageVisit(benchmark::State& state)
     state.counters["visit_cpu_us"] = visit / 1000.0;
     state.counters["frame_cpu_us"] = frame / 1000.0;
     state.counters["frames_worth"] = frame > 0 ? visit / frame : 0;
+    state.counters["strip_frames_worth"] = frame > 0 ? ItemStripCpu(10) / frame : 0;
     for (int phase = 0; phase < kPhases; ++phase)
         state.counters[kPhaseNames[phase]] = clock.spent[phase] / static_cast<double>(state.iterations()) / 1000.0;
 }
