@@ -1,5 +1,7 @@
 #include "registry/hive.h"
 
+#include "registry/hive_transaction.h"
+
 #include <ce/errors.h>
 
 #include <sqlite3.h>
@@ -83,7 +85,9 @@ std::unique_ptr<Hive> Hive::Open(const std::filesystem::path& path, LONG& error,
         message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return nullptr;
     }
-    error = hive->Configure(message);
+    error = hive->OpenGeneration(message);
+    if (error == ERROR_SUCCESS)
+        error = hive->Configure(message);
     if (error == ERROR_SUCCESS)
         error = hive->CheckOrCreateSchema(message);
     if (error != ERROR_SUCCESS)
@@ -96,6 +100,15 @@ Hive::~Hive()
     for (sqlite3_stmt* statement : statements_)
         sqlite3_finalize(statement);
     sqlite3_close(db_);
+}
+
+LONG Hive::OpenGeneration(std::string& message)
+{
+    LONG error = ERROR_SUCCESS;
+    generation_ = HiveGenerationFile::Open(path_, error, message);
+    if (generation_)
+        cache_ = std::make_unique<HiveReadCache>(*this);
+    return error;
 }
 
 void Hive::Abandon()
@@ -126,35 +139,40 @@ LONG Hive::Configure(std::string& message)
                        message);
 }
 
+LONG Hive::ReadState(int64_t& id, int64_t& objects, std::string& message)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT (SELECT application_id FROM pragma_application_id),"
+                                " (SELECT count(*) FROM sqlite_master)",
+                                -1, &statement, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        id = sqlite3_column_int64(statement, 0);
+        objects = sqlite3_column_int64(statement, 1);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK)
+        message = sqlite3_errmsg(db_);
+    return rc == SQLITE_OK ? ERROR_SUCCESS : ErrorFromSqlite(rc);
+}
+
 LONG Hive::CheckOrCreateSchema(std::string& message)
 {
     int64_t id = 0;
     int64_t objects = 0;
-    auto readState = [&]() {
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(db_,
-                                    "SELECT (SELECT application_id FROM pragma_application_id),"
-                                    " (SELECT count(*) FROM sqlite_master)",
-                                    -1, &statement, nullptr);
-        if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            id = sqlite3_column_int64(statement, 0);
-            objects = sqlite3_column_int64(statement, 1);
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(statement);
-        if (rc != SQLITE_OK)
-            message = sqlite3_errmsg(db_);
-        return rc == SQLITE_OK ? ERROR_SUCCESS : ErrorFromSqlite(rc);
-    };
-    if (LONG error = readState())
+    if (LONG error = ReadState(id, objects, message))
         return error;
     if (id == kApplicationId)
         return QuickCheck(message);
     // Another process may be creating the schema right now: decide again
     // inside the write transaction.
-    if (LONG error = ExecuteText("BEGIN IMMEDIATE", message))
+    HiveTransaction transaction(*this);
+    if (LONG error = transaction.Error()) {
+        message = sqlite3_errmsg(db_);
         return error;
-    LONG error = readState();
+    }
+    LONG error = ReadState(id, objects, message);
     if (error == ERROR_SUCCESS && id != kApplicationId) {
         if (objects != 0) {
             message = "not a registry hive";
@@ -166,8 +184,10 @@ LONG Hive::CheckOrCreateSchema(std::string& message)
                 error = ExecuteText(mark.c_str(), message);
         }
     }
-    std::string ignored;
-    ExecuteText(error == ERROR_SUCCESS ? "COMMIT" : "ROLLBACK", error == ERROR_SUCCESS ? message : ignored);
+    if (error != ERROR_SUCCESS)
+        return transaction.Finish(error);
+    if ((error = transaction.Finish(ERROR_SUCCESS)))
+        message = sqlite3_errmsg(db_);
     return error;
 }
 
@@ -207,6 +227,11 @@ LONG Hive::Execute(HiveSql sql)
     HiveQuery query = Query(sql);
     int rc = query.Step();
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? ERROR_SUCCESS : ErrorFromSqlite(rc);
+}
+
+bool Hive::InReadTransaction() const
+{
+    return sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE;
 }
 
 int64_t Hive::LastInsertId() const

@@ -3,10 +3,14 @@
 //
 // Several processes open the same file at once. The write-ahead log lets
 // readers go on while one writer commits; the busy timeout makes a writer
-// wait for another's transaction instead of failing.
+// wait for another's transaction instead of failing. Reads repeat much more
+// often than anyone writes, so the answers are kept in memory while the
+// device-wide generation beside the file says nothing has changed.
 #pragma once
 
+#include "registry/hive_generation_file.h"
 #include "registry/hive_query.h"
+#include "registry/hive_read_cache.h"
 
 #include <ce/types.h>
 
@@ -53,11 +57,17 @@ public:
     Hive& operator=(const Hive&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    HiveGenerationFile& GenerationFile() { return *generation_; }
+    HiveReadCache& Cache() { return *cache_; }
 
     HiveQuery Query(HiveSql sql);
 
     // Runs a statement without results; answers a registry error code.
     LONG Execute(HiveSql sql);
+
+    // A read (or write) transaction is open: a snapshot, or a statement that
+    // has not finished stepping.
+    bool InReadTransaction() const;
 
     // Of the last insert, and the rows the last statement changed.
     int64_t LastInsertId() const;
@@ -76,12 +86,18 @@ public:
 private:
     Hive(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
     LONG Configure(std::string& message);
+    // The file's application id and how many schema objects it has.
+    LONG ReadState(int64_t& id, int64_t& objects, std::string& message);
     LONG CheckOrCreateSchema(std::string& message);
     LONG QuickCheck(std::string& message);
     LONG ExecuteText(const char* sql, std::string& message);
 
+    LONG OpenGeneration(std::string& message);
+
     std::filesystem::path path_;
     sqlite3* db_;
+    std::unique_ptr<HiveGenerationFile> generation_;
+    std::unique_ptr<HiveReadCache> cache_;
     std::array<sqlite3_stmt*, static_cast<size_t>(HiveSql::Count)> statements_{};
 };
 

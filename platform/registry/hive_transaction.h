@@ -1,6 +1,10 @@
 // One write transaction of the hive. It takes the write lock at the start
 // (waiting out another process's writer up to the busy timeout), so that it
 // never fails half-way for a lock; it rolls back unless committed.
+//
+// Every write of the hive goes through here, so this is where the device-wide
+// generation is raised around it, which tells every process's read cache that
+// its answers may be stale.
 #pragma once
 
 #include "registry/hive.h"
@@ -9,11 +13,16 @@ namespace ce {
 
 class HiveTransaction {
 public:
-    explicit HiveTransaction(Hive& hive) : hive_(hive), error_(hive.Execute(HiveSql::Begin)) {}
+    explicit HiveTransaction(Hive& hive) : hive_(hive)
+    {
+        hive_.GenerationFile().BeginWrite();
+        error_ = hive_.Execute(HiveSql::Begin);
+    }
     ~HiveTransaction()
     {
         if (error_ == 0 && !done_)
             hive_.Execute(HiveSql::Rollback);
+        hive_.GenerationFile().EndWrite();
     }
     HiveTransaction(const HiveTransaction&) = delete;
     HiveTransaction& operator=(const HiveTransaction&) = delete;
@@ -39,7 +48,7 @@ public:
 
 private:
     Hive& hive_;
-    LONG error_;
+    LONG error_ = 0;
     bool done_ = false;
 };
 

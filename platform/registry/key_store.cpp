@@ -65,14 +65,20 @@ LONG KeyStore::MissingRow(int64_t key, LONG notFound)
 
 LONG KeyStore::FindChild(int64_t parent, std::u16string_view name, int64_t& child)
 {
-    HiveQuery query = hive_.Query(HiveSql::FindChild);
-    query.Bind(parent).BindBlob(NameSortKey(name));
-    int rc = query.Step();
-    if (rc == SQLITE_ROW) {
-        child = query.Int(0);
-        return ERROR_SUCCESS;
-    }
-    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : Hive::ErrorFromSqlite(rc);
+    HiveAnswerPtr answer =
+        hive_.Cache().Read(HiveLookup::Child, parent, NameSortKey(name), [&](std::string_view sortKey) {
+            HiveAnswer found;
+            HiveQuery query = hive_.Query(HiveSql::FindChild);
+            query.Bind(parent).BindBlob(sortKey);
+            int rc = query.Step();
+            if (rc == SQLITE_ROW)
+                found.child = query.Int(0);
+            else
+                found.error = rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : Hive::ErrorFromSqlite(rc);
+            return found;
+        });
+    child = answer->child;
+    return answer->error;
 }
 
 LONG KeyStore::OpenPath(int64_t from, const std::vector<std::u16string_view>& names, int64_t& id)
@@ -190,17 +196,25 @@ LONG KeyStore::Counts(int64_t key, KeyCounts& counts)
     return ERROR_SUCCESS;
 }
 
-LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveQuery& row)
+LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& value)
 {
-    row = hive_.Query(HiveSql::FindValue);
-    row.Bind(key).BindBlob(NameSortKey(name));
-    int rc = row.Step();
-    if (rc == SQLITE_ROW && !row.IsNull(0))
-        return ERROR_SUCCESS;
-    row = HiveQuery();
-    if (rc == SQLITE_ROW)
-        return ERROR_FILE_NOT_FOUND;
-    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : Hive::ErrorFromSqlite(rc);
+    value = hive_.Cache().Read(HiveLookup::Value, key, NameSortKey(name), [&](std::string_view sortKey) {
+        HiveAnswer found;
+        HiveQuery row = hive_.Query(HiveSql::FindValue);
+        row.Bind(key).BindBlob(sortKey);
+        int rc = row.Step();
+        if (rc == SQLITE_ROW && !row.IsNull(0)) {
+            found.type = static_cast<DWORD>(row.Int(0));
+            std::span<const uint8_t> data = row.Blob(1);
+            found.data.assign(data.begin(), data.end());
+        } else if (rc == SQLITE_ROW) {
+            found.error = ERROR_FILE_NOT_FOUND;
+        } else {
+            found.error = rc == SQLITE_DONE ? ERROR_KEY_DELETED : Hive::ErrorFromSqlite(rc);
+        }
+        return found;
+    });
+    return value->error;
 }
 
 LONG KeyStore::SetValue(int64_t key, std::u16string_view name, DWORD type, std::span<const uint8_t> data)

@@ -53,8 +53,8 @@ public:
     LONG Name(int64_t key, std::u16string& name);
     LONG Counts(int64_t key, KeyCounts& counts);
 
-    // Positions row on (type, data) of the value.
-    LONG FindValue(int64_t key, std::u16string_view name, HiveQuery& row);
+    // The value's type and bytes, or the error in value->error too.
+    LONG FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& value);
     LONG SetValue(int64_t key, std::u16string_view name, DWORD type, std::span<const uint8_t> data);
     LONG DeleteValue(int64_t key, std::u16string_view name);
     // Positions row on (name, type, data) of the index-th value in creation order.

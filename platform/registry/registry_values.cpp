@@ -17,12 +17,12 @@ CE_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDW
     int64_t id = 0;
     if (LONG error = ResolveKey(session, key, id))
         return error;
-    HiveQuery row;
-    if (LONG error = KeyStore(session.Get()).FindValue(id, ViewOf(valueName), row))
+    HiveAnswerPtr value;
+    if (LONG error = KeyStore(session.Get()).FindValue(id, ViewOf(valueName), value))
         return error;
     if (type)
-        *type = static_cast<DWORD>(row.Int(0));
-    return CopyData(row.Blob(1), data, dataSize);
+        *type = value->type;
+    return CopyData(value->data, data, dataSize);
 }
 
 CE_API LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)

@@ -96,6 +96,27 @@ TEST_F(MultiProcessTest, ConcurrentWritersBothSucceed)
     EXPECT_EQ(ValueCount(u"Shared"), 2u * kWrites);
 }
 
+// This process's remembered answers (a missing value, a missing key) give
+// way at once to another process's writes.
+TEST_F(MultiProcessTest, ReadsSeeWritesOfAnotherProcessAtOnce)
+{
+    HKEY key = Create(u"Seen");
+    HKEY shared = nullptr;
+    LONG error = ERROR_SUCCESS;
+    for (int pass = 0; pass < 2; ++pass) {
+        Read(key, u"V0", nullptr, &error);
+        ASSERT_EQ(error, ERROR_FILE_NOT_FOUND);
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Shared", 0, 0, &shared), ERROR_FILE_NOT_FOUND);
+    }
+    ASSERT_EQ(ExitCode(StartWriter("Seen", 1)), 0);
+    const std::vector<uint8_t> zero = {0, 0, 0, 0};
+    EXPECT_EQ(Read(key, u"V0"), zero) << "a new value";
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Shared", 0, 0, &shared), ERROR_SUCCESS) << "a new key";
+    EXPECT_EQ(Read(shared, u"Seen-0"), zero) << "a value of the new key";
+    RegCloseKey(shared);
+    RegCloseKey(key);
+}
+
 std::string IntegrityCheck(const std::filesystem::path& path)
 {
     sqlite3* db = nullptr;

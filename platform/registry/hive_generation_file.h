@@ -1,0 +1,52 @@
+// The hive's change count, shared by every process of the device through a
+// small file beside the hive, mapped into each process. A write transaction
+// raises `writers` while it runs and `generation` once before it begins and
+// once after it ends, so that a reader who saw no writer and the same
+// generation before and after its read knows that no write came between.
+#pragma once
+
+#include <ce/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ce {
+
+class HiveGenerationFile {
+public:
+    // Opens "<hive>.gen", creating it (both words zero) when it is missing.
+    static std::unique_ptr<HiveGenerationFile> Open(const std::filesystem::path& hivePath, LONG& error,
+                                                    std::string& message);
+    ~HiveGenerationFile();
+    HiveGenerationFile(const HiveGenerationFile&) = delete;
+    HiveGenerationFile& operator=(const HiveGenerationFile&) = delete;
+
+    // Bracket one write transaction, from before it begins to after it has
+    // committed or rolled back.
+    void BeginWrite();
+    void EndWrite();
+
+    // The generation, when no write transaction of any process is running.
+    std::optional<uint64_t> Quiet() const;
+
+    uint64_t Generation() const { return words_->generation.load(); }
+    uint64_t Writers() const { return words_->writers.load(); }
+
+private:
+    // The file's layout: shared between processes, so only lock-free words.
+    struct Words {
+        std::atomic<uint64_t> generation;
+        std::atomic<uint64_t> writers;
+    };
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
+
+    explicit HiveGenerationFile(Words* words) : words_(words) {}
+
+    Words* words_;
+};
+
+}  // namespace ce

@@ -1,0 +1,112 @@
+#include "registry/hive_read_cache.h"
+
+#include "registry/hive.h"
+
+#include <ce/errors.h>
+
+#include <functional>
+#include <string_view>
+
+namespace ce {
+
+namespace {
+
+// Bytes of memory the answers may take before they are dropped together,
+// and what one answer costs besides its name and data (map node, shared
+// block, vector).
+constexpr size_t kMaxBytes = 512 * 1024;
+constexpr size_t kAnswerOverhead = 128;
+
+// Failures of the database itself (busy, out of memory) are not answers
+// about the registry's contents and are asked again next time.
+bool Lasting(LONG error)
+{
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_KEY_DELETED;
+}
+
+}  // namespace
+
+size_t HiveReadCache::EntryHash::operator()(const Entry& entry) const
+{
+    size_t hash = std::hash<std::string_view>()(entry.sortKey);
+    hash ^= std::hash<int64_t>()(entry.key) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash ^ static_cast<size_t>(entry.lookup);
+}
+
+size_t HiveReadCache::Size() const
+{
+    std::lock_guard guard(lock_);
+    return answers_.size();
+}
+
+void HiveReadCache::Drop()
+{
+    answers_.clear();
+    bytes_ = 0;
+}
+
+// Answers of another generation are dropped whole. A reader whose generation
+// is older than the tag (it started before a write another thread has since
+// seen) retags the memory back; the next read then drops its answer.
+void HiveReadCache::Retag(uint64_t generation)
+{
+    if (tag_ != generation) {
+        Drop();
+        tag_ = generation;
+    }
+}
+
+HiveAnswerPtr HiveReadCache::Find(uint64_t generation, const Entry& entry)
+{
+    std::lock_guard guard(lock_);
+    Retag(generation);
+    auto it = answers_.find(entry);
+    return it == answers_.end() ? nullptr : it->second;
+}
+
+std::optional<uint64_t> HiveReadCache::Quiet() const
+{
+    return hive_.GenerationFile().Quiet();
+}
+
+bool HiveReadCache::Fresh() const
+{
+    return !hive_.InReadTransaction();
+}
+
+void HiveReadCache::BeginSnapshot()
+{
+    std::optional<uint64_t> generation = Quiet();
+    std::lock_guard guard(lock_);
+    inSnapshot_ = true;
+    snapshot_ = generation;
+}
+
+void HiveReadCache::EndSnapshot()
+{
+    std::lock_guard guard(lock_);
+    inSnapshot_ = false;
+}
+
+// An answer read in a read transaction that was already open may be older
+// than the generation: it is kept only when the transaction is a snapshot
+// that began in this generation. (A statement left stepping keeps a read
+// transaction open too, which is why this asks the connection.)
+void HiveReadCache::Put(uint64_t generation, bool fresh, Entry entry, const HiveAnswerPtr& answer)
+{
+    if (!Lasting(answer->error))
+        return;
+    size_t cost = entry.sortKey.size() + answer->data.size() + kAnswerOverhead;
+    if (cost > kMaxBytes)
+        return;
+    std::lock_guard guard(lock_);
+    if (!fresh && !(inSnapshot_ && snapshot_ == generation))
+        return;
+    Retag(generation);
+    if (bytes_ + cost > kMaxBytes)
+        Drop();
+    if (answers_.emplace(std::move(entry), answer).second)
+        bytes_ += cost;
+}
+
+}  // namespace ce

@@ -1,0 +1,105 @@
+// This process's memory of read answers from one hive connection: which
+// child a key has under a name, and what a value holds. An answer is used
+// only while the device-wide generation is the one read before the answer
+// came from the database and no write transaction of any process is running;
+// otherwise the database answers.
+#pragma once
+
+#include <ce/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ce {
+
+class Hive;
+
+enum class HiveLookup : uint8_t {
+    Child,
+    Value,
+};
+
+// ERROR_SUCCESS with the child's id or the value's type and bytes; or the
+// error the database gave (no such child or value, the key deleted).
+struct HiveAnswer {
+    LONG error = 0;
+    int64_t child = 0;
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+};
+using HiveAnswerPtr = std::shared_ptr<const HiveAnswer>;
+
+class HiveReadCache {
+public:
+    explicit HiveReadCache(Hive& hive) : hive_(hive) {}
+    HiveReadCache(const HiveReadCache&) = delete;
+    HiveReadCache& operator=(const HiveReadCache&) = delete;
+
+    // The answer for the key's child or value of the folded name (its sort
+    // key), from memory or else from load(), which reads the database.
+    template <class Load>
+    HiveAnswerPtr Read(HiveLookup lookup, int64_t key, std::string sortKey, Load load)
+    {
+        // Read before the database is: a write that lands during the read
+        // changes the generation, so the answer is never used.
+        std::optional<uint64_t> generation = Quiet();
+        Entry entry{key, lookup, std::move(sortKey)};
+        if (generation) {
+            if (HiveAnswerPtr answer = Find(*generation, entry))
+                return answer;
+        }
+        bool fresh = Fresh();
+        auto answer = std::make_shared<const HiveAnswer>(load(entry.sortKey));
+        if (generation)
+            Put(*generation, fresh, std::move(entry), answer);
+        return answer;
+    }
+
+    // A read transaction over several lookups answers from the database as
+    // it was when the transaction began, possibly before a write that came
+    // since: its answers are kept only while the generation is the one read
+    // before it began.
+    void BeginSnapshot();
+    void EndSnapshot();
+
+    size_t Size() const;
+
+private:
+    struct Entry {
+        int64_t key;
+        HiveLookup lookup;
+        std::string sortKey;
+        bool operator==(const Entry&) const = default;
+    };
+    struct EntryHash {
+        size_t operator()(const Entry& entry) const;
+    };
+
+    std::optional<uint64_t> Quiet() const;
+    // No read transaction is open on the connection: the load's reads begin
+    // one, after the generation was read.
+    bool Fresh() const;
+    HiveAnswerPtr Find(uint64_t generation, const Entry& entry);
+    void Put(uint64_t generation, bool fresh, Entry entry, const HiveAnswerPtr& answer);
+    void Retag(uint64_t generation);
+    void Drop();
+
+    Hive& hive_;
+    mutable std::mutex lock_;
+    // The generation the answers were read in.
+    uint64_t tag_ = 0;
+    // Of the snapshot open on the connection, if any, read before it began;
+    // none when a writer was in then.
+    bool inSnapshot_ = false;
+    std::optional<uint64_t> snapshot_;
+    std::unordered_map<Entry, HiveAnswerPtr, EntryHash> answers_;
+    // Of names and data held, with a fixed share per answer for the rest.
+    size_t bytes_ = 0;
+};
+
+}  // namespace ce

@@ -1,0 +1,211 @@
+// The read cache: answers stay right when another connection (standing for
+// another process, with its own cache) or this one writes, and reads go to
+// the database while a write transaction is, or seems to be, running.
+#include "registry_fixture.h"
+
+#include "registry/hive.h"
+#include "registry/hive_snapshot.h"
+#include "registry/hive_transaction.h"
+#include "registry/key_store.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using ce::Hive;
+using ce::HiveAnswerPtr;
+using ce::KeyStore;
+
+using CacheTest = RegistryTest;
+
+const int64_t kUser = KeyStore::RootId(HKEY_CURRENT_USER);
+
+std::unique_ptr<Hive> OpenHive(const std::filesystem::path& path)
+{
+    LONG error = ERROR_SUCCESS;
+    std::string message;
+    std::unique_ptr<Hive> hive = Hive::Open(path, error, message);
+    EXPECT_TRUE(hive) << message;
+    return hive;
+}
+
+LONG Write(Hive& hive, const std::function<LONG(KeyStore&)>& edit)
+{
+    ce::HiveTransaction transaction(hive);
+    KeyStore store(hive);
+    return transaction.Finish(edit(store));
+}
+
+LONG StoreDword(KeyStore& store, int64_t key, const char16_t* name, DWORD value)
+{
+    return store.SetValue(key, name, REG_DWORD, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
+}
+
+std::string Describe(LONG error, const HiveAnswerPtr& value)
+{
+    if (error == ERROR_FILE_NOT_FOUND)
+        return "missing";
+    if (error == ERROR_KEY_DELETED)
+        return "deleted";
+    if (error != ERROR_SUCCESS || value->data.size() != sizeof(DWORD))
+        return "error " + std::to_string(error);
+    DWORD number = 0;
+    std::memcpy(&number, value->data.data(), sizeof(number));
+    return std::to_string(number);
+}
+
+// "V" read through the key id the first lookup found, and through the path
+// "K" looked up anew: "<old> / <path>".
+std::string ReadV(Hive& hive, int64_t oldKey, const char16_t* valueName = u"V")
+{
+    KeyStore store(hive);
+    HiveAnswerPtr value;
+    std::string old = Describe(store.FindValue(oldKey, valueName, value), value);
+    int64_t key = 0;
+    if (LONG error = store.OpenPath(kUser, {u"k"}, key))
+        return old + " / no key (" + std::to_string(error) + ")";
+    return old + " / " + Describe(store.FindValue(key, valueName, value), value);
+}
+
+TEST_F(CacheTest, EveryConnectionSeesEachWriteAtOnce)
+{
+    std::unique_ptr<Hive> hives[] = {OpenHive(HivePath()), OpenHive(HivePath())};
+    ASSERT_TRUE(hives[0] && hives[1]);
+    int64_t key = 0;
+    bool created = false;
+    ASSERT_EQ(Write(*hives[0], [&](KeyStore& store) { return store.CreatePath(kUser, {u"K"}, {}, key, created); }),
+              ERROR_SUCCESS);
+    struct Row {
+        const char* step;
+        int writer;  // which connection writes
+        std::function<LONG(KeyStore&)> edit;
+        LONG result;
+        const char* expected;
+    };
+    int64_t again = 0;
+    const Row rows[] = {
+        {"nothing written yet", 0, [](KeyStore&) { return ERROR_SUCCESS; }, ERROR_SUCCESS, "missing / missing"},
+        {"value created", 0, [&](KeyStore& s) { return StoreDword(s, key, u"V", 1); }, ERROR_SUCCESS, "1 / 1"},
+        {"value changed by the other", 1, [&](KeyStore& s) { return StoreDword(s, key, u"v", 2); }, ERROR_SUCCESS,
+         "2 / 2"},
+        {"value deleted", 0, [&](KeyStore& s) { return s.DeleteValue(key, u"V"); }, ERROR_SUCCESS, "missing / missing"},
+        {"value created again", 1, [&](KeyStore& s) { return StoreDword(s, key, u"V", 3); }, ERROR_SUCCESS, "3 / 3"},
+        {"key deleted", 1, [&](KeyStore& s) { return s.DeleteKey(key); }, ERROR_SUCCESS, "deleted / no key (2)"},
+        {"key created again with the value", 0,
+         [&](KeyStore& s) {
+             LONG error = s.CreatePath(kUser, {u"K"}, {}, again, created);
+             return error ? error : StoreDword(s, again, u"V", 4);
+         },
+         ERROR_SUCCESS, "deleted / 4"},
+        {"a write that fails changes nothing", 1,
+         [&](KeyStore& s) {
+             StoreDword(s, again, u"V", 5);
+             return ERROR_CANTWRITE;
+         },
+         ERROR_CANTWRITE, "deleted / 4"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Write(*hives[row.writer], row.edit), row.result) << row.step;
+        for (int reader = 0; reader < 2; ++reader) {
+            // Twice: the second read is answered from memory.
+            EXPECT_EQ(ReadV(*hives[reader], key), row.expected) << row.step << ", read by " << reader;
+            EXPECT_EQ(ReadV(*hives[reader], key), row.expected) << row.step << ", read again by " << reader;
+        }
+    }
+}
+
+// A change made behind the registry's back (no generation raised) shows the
+// cache in use; a writer that died inside its transaction leaves `writers`
+// raised, and from then on every read asks the database.
+TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
+{
+    std::unique_ptr<Hive> hive = OpenHive(HivePath());
+    ASSERT_TRUE(hive);
+    int64_t key = 0;
+    bool created = false;
+    ASSERT_EQ(Write(*hive,
+                    [&](KeyStore& store) {
+                        LONG error = store.CreatePath(kUser, {u"K"}, {}, key, created);
+                        return error ? error : StoreDword(store, key, u"V", 1);
+                    }),
+              ERROR_SUCCESS);
+    ASSERT_EQ(ReadV(*hive, key), "1 / 1");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(HivePath().c_str(), &db), SQLITE_OK);
+    auto poke = [db](int value) {
+        std::string sql = "UPDATE vals SET data = x'0" + std::to_string(value) + "000000'";
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    ASSERT_EQ(poke(2), SQLITE_OK);
+    EXPECT_EQ(ReadV(*hive, key), "1 / 1") << "the answer came from memory";
+
+    hive->GenerationFile().BeginWrite();
+    EXPECT_EQ(ReadV(*hive, key), "2 / 2");
+    ASSERT_EQ(poke(3), SQLITE_OK);
+    EXPECT_EQ(ReadV(*hive, key), "3 / 3");
+    std::unique_ptr<Hive> other = OpenHive(HivePath());
+    ASSERT_TRUE(other);
+    EXPECT_EQ(ReadV(*other, key), "3 / 3") << "a connection opened later";
+    sqlite3_close(db);
+}
+
+// A read transaction sees the database as it was at its first read; what it
+// reads after another connection's write is older than that write and must
+// not be remembered as the newer generation's answer. Both a snapshot and a
+// statement left stepping hold such a transaction open.
+TEST_F(CacheTest, AnswersFromATransactionOlderThanAWriteAreNotKept)
+{
+    std::unique_ptr<Hive> reader = OpenHive(HivePath());
+    std::unique_ptr<Hive> writer = OpenHive(HivePath());
+    ASSERT_TRUE(reader && writer);
+    int64_t key = 0;
+    bool created = false;
+    ASSERT_EQ(Write(*writer, [&](KeyStore& s) { return s.CreatePath(kUser, {u"K"}, {}, key, created); }),
+              ERROR_SUCCESS);
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<void>()> open;
+    };
+    const Row rows[] = {
+        {"snapshot",
+         [&]() -> std::shared_ptr<void> {
+             auto snapshot = std::make_shared<ce::HiveSnapshot>(*reader);
+             EXPECT_EQ(KeyStore(*reader).CheckExists(kUser), ERROR_SUCCESS);
+             return snapshot;
+         }},
+        {"row left stepping",
+         [&]() -> std::shared_ptr<void> {
+             auto row = std::make_shared<ce::HiveQuery>();
+             EXPECT_EQ(KeyStore(*reader).ChildAt(kUser, 0, *row), ERROR_SUCCESS);
+             return row;
+         }},
+    };
+    for (const Row& row : rows) {
+        Write(*writer, [&](KeyStore& s) { return s.DeleteValue(key, u"V"); });
+        ASSERT_EQ(ReadV(*reader, key), "missing / missing") << row.name;
+        {
+            std::shared_ptr<void> transaction = row.open();
+            ASSERT_EQ(Write(*writer, [&](KeyStore& s) { return StoreDword(s, key, u"V", 1); }), ERROR_SUCCESS);
+            EXPECT_EQ(ReadV(*reader, key), "missing / missing") << row.name << ": inside, the older state";
+        }
+        EXPECT_EQ(ReadV(*reader, key), "1 / 1") << row.name << ": after";
+    }
+}
+
+TEST_F(CacheTest, TheGenerationFileIsSharedAndCountsWrites)
+{
+    std::unique_ptr<Hive> first = OpenHive(HivePath());
+    std::unique_ptr<Hive> second = OpenHive(HivePath());
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(std::filesystem::exists(HivePath().string() + ".gen"));
+    uint64_t before = second->GenerationFile().Generation();
+    ASSERT_EQ(Write(*first, [](KeyStore& s) { return StoreDword(s, kUser, u"V", 1); }), ERROR_SUCCESS);
+    EXPECT_EQ(second->GenerationFile().Generation(), before + 2);
+    EXPECT_EQ(second->GenerationFile().Writers(), 0u);
+    EXPECT_EQ(second->GenerationFile().Quiet(), before + 2);
+}
+
+}  // namespace
