@@ -1,5 +1,7 @@
 // Registry speed, each against a baseline measured in the same run:
 // - reading a DWORD from an open key, against a std::map lookup by name;
+// - opening (and closing) a key five names below HKEY_CURRENT_USER, against
+//   walking the same names down an in-memory tree;
 // - renumbering 100 item keys (4 values and an empty "Data" subkey each) by
 //   copying every key to a temporary name and back, deleting the old trees,
 //   as the settings applet does; against the same edits of an in-memory tree.
@@ -176,8 +178,39 @@ void BM_RenumberInMemoryBaseline(benchmark::State& state)
     }
 }
 
+const char16_t* const kItemPath[] = {u"ControlPanel", u"Vantoro", u"Items", u"7", u"Data"};
+
+void BM_RegOpenKeyPath(benchmark::State& state)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Vantoro\\Items\\7\\Data", 0, nullptr, 0, KEY_ALL_ACCESS,
+                    nullptr, &key, nullptr);
+    RegCloseKey(key);
+    for (auto _ : state) {
+        RegOpenKeyExW(HKEY_CURRENT_USER, u"ControlPanel\\Vantoro\\Items\\7\\Data", 0, KEY_READ, &key);
+        benchmark::DoNotOptimize(key);
+        RegCloseKey(key);
+    }
+}
+
+void BM_OpenInMemoryBaseline(benchmark::State& state)
+{
+    MemoryKey root;
+    MemoryKey* level = &root;
+    for (const char16_t* name : kItemPath)
+        level = &level->children[name];
+    for (auto _ : state) {
+        const MemoryKey* key = &root;
+        for (const char16_t* name : kItemPath)
+            key = &key->children.find(name)->second;
+        benchmark::DoNotOptimize(key);
+    }
+}
+
 BENCHMARK(BM_RegQueryValueDword)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MapLookupBaseline)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RegOpenKeyPath)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenInMemoryBaseline)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenumberItems)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenumberInMemoryBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -220,6 +253,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatio(reporter, "RegQueryValueExW DWORD vs std::map lookup", "BM_RegQueryValueDword",
                "BM_MapLookupBaseline", 5e3);
+    PrintRatio(reporter, "RegOpenKeyExW of a 5-name path vs in-memory walk", "BM_RegOpenKeyPath",
+               "BM_OpenInMemoryBaseline", 5e3);
     PrintRatio(reporter, "renumber 100 items twice vs in-memory copy", "BM_RenumberItems",
                "BM_RenumberInMemoryBaseline", 100e6);
     benchmark::Shutdown();
