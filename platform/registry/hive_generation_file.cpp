@@ -32,6 +32,17 @@ void* MapWords(int fd, size_t size, std::string& message)
     return words;
 }
 
+// Locks the file's words for this open file, so that the lock belongs to
+// the file description: it ends when the process does, however it ends.
+bool LockWords(int fd, short type, int command)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 0;  // the whole file
+    return fcntl(fd, command, &lock) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<HiveGenerationFile> HiveGenerationFile::Open(const std::filesystem::path& hivePath, LONG& error,
@@ -45,20 +56,33 @@ std::unique_ptr<HiveGenerationFile> HiveGenerationFile::Open(const std::filesyst
         message = std::strerror(errno);
     else
         words = MapWords(fd, sizeof(Words), message);
-    if (fd >= 0)
-        close(fd);
+    if (words) {
+        // Every user holds a shared lock; one that gets the exclusive lock
+        // is alone with the file, so no write can be running.
+        if (LockWords(fd, F_WRLCK, F_OFD_SETLK)) {
+            static_cast<Words*>(words)->writers.store(0);
+            LockWords(fd, F_RDLCK, F_OFD_SETLK);
+        } else if (!LockWords(fd, F_RDLCK, F_OFD_SETLKW)) {
+            message = std::strerror(errno);
+            munmap(words, sizeof(Words));
+            words = nullptr;
+        }
+    }
     if (!words) {
+        if (fd >= 0)
+            close(fd);
         error = ERROR_CANTOPEN;
         message = path.string() + ": " + message;
         return nullptr;
     }
     error = ERROR_SUCCESS;
-    return std::unique_ptr<HiveGenerationFile>(new HiveGenerationFile(static_cast<Words*>(words)));
+    return std::unique_ptr<HiveGenerationFile>(new HiveGenerationFile(fd, static_cast<Words*>(words)));
 }
 
 HiveGenerationFile::~HiveGenerationFile()
 {
     munmap(words_, sizeof(Words));
+    close(fd_);
 }
 
 void HiveGenerationFile::BeginWrite()
@@ -74,8 +98,8 @@ void HiveGenerationFile::EndWrite()
 }
 
 // A writer killed between BeginWrite and EndWrite leaves `writers` above
-// zero for good: every later read then goes to the database, which is still
-// right, only slower.
+// zero until every process that has the file open has ended: every read
+// until then goes to the database, which is still right, only slower.
 std::optional<uint64_t> HiveGenerationFile::Quiet() const
 {
     if (words_->writers.load() != 0)

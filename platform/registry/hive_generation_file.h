@@ -19,6 +19,9 @@ namespace ce {
 class HiveGenerationFile {
 public:
     // Opens "<hive>.gen", creating it (both words zero) when it is missing.
+    // The first process to open it while no other has it open clears
+    // `writers`: a count left by a writer that died cannot belong to anyone
+    // still running.
     static std::unique_ptr<HiveGenerationFile> Open(const std::filesystem::path& hivePath, LONG& error,
                                                     std::string& message);
     ~HiveGenerationFile();
@@ -44,8 +47,10 @@ private:
     };
     static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
-    explicit HiveGenerationFile(Words* words) : words_(words) {}
+    HiveGenerationFile(int fd, Words* words) : fd_(fd), words_(words) {}
 
+    // Held open for the lock that marks this process as a user of the file.
+    int fd_;
     Words* words_;
 };
 

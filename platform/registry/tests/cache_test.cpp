@@ -152,6 +152,31 @@ TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
     sqlite3_close(db);
 }
 
+// A count left by a writer that died is cleared only once no process that
+// could still be writing has the file open: the next first user clears it.
+TEST_F(CacheTest, AWriterCountOutlivesItsProcessOnlyUntilTheHiveIsIdle)
+{
+    using ce::HiveGenerationFile;
+    LONG error = ERROR_SUCCESS;
+    std::string message;
+    auto died = HiveGenerationFile::Open(HivePath(), error, message);
+    ASSERT_TRUE(died) << message;
+    died->BeginWrite();
+    auto running = HiveGenerationFile::Open(HivePath(), error, message);
+    ASSERT_TRUE(running) << message;
+    EXPECT_EQ(running->Writers(), 1u) << "the writer may still be running";
+    died.reset();
+    auto another = HiveGenerationFile::Open(HivePath(), error, message);
+    ASSERT_TRUE(another) << message;
+    EXPECT_EQ(another->Writers(), 1u) << "another user has the file open";
+    running.reset();
+    another.reset();
+    auto first = HiveGenerationFile::Open(HivePath(), error, message);
+    ASSERT_TRUE(first) << message;
+    EXPECT_EQ(first->Writers(), 0u);
+    EXPECT_TRUE(first->Quiet().has_value());
+}
+
 // A read transaction sees the database as it was at its first read; what it
 // reads after another connection's write is older than that write and must
 // not be remembered as the newer generation's answer. Both a snapshot and a
