@@ -2,7 +2,12 @@
 // reported as the counter "ratio" (subject time / baseline time):
 // - building and starting a host object with 20 plugin items, up to its
 //   strip window shown, against loading the same modules with dlopen alone
-//   and looking up their entry point (target: ratio <= 3);
+//   and looking up their entry point (target: ratio <= 3), twice: with the
+//   20 items sharing the test plugin module, which this process keeps
+//   loaded to control it, so that both sides find it mapped; and with each
+//   item in a module of its own that nothing else holds, so that both
+//   sides load every module from its file, as a host starting on a device
+//   does;
 // - one page-switch handshake (the previous request cancelled, the new one
 //   published, a 100-node list built by the worker and delivered to the
 //   content window), against one cross-thread SendMessageW (target: ratio <= 10).
@@ -19,8 +24,11 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,6 +77,89 @@ void BM_HostConstructionAndStart(benchmark::State& state)
     Report(state, subject, baseline);
 }
 BENCHMARK(BM_HostConstructionAndStart)->UseRealTime();
+
+// Copies of the test plugin module named `prefix` and a number, `count` of
+// them; answers their paths in the file system.
+std::vector<std::filesystem::path> CopyModules(const std::string& prefix, int count)
+{
+    const std::filesystem::path folder = TestPluginFolderBelow(TheDevice().path / "fs");
+    std::vector<std::filesystem::path> paths;
+    for (int i = 0; i < count; ++i) {
+        paths.push_back(folder / (prefix + std::to_string(i) + ".dll"));
+        std::filesystem::copy_file(TESTPLUGIN_MODULE_PATH, paths.back(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    return paths;
+}
+
+// Items naming the modules, one each.
+void WriteOwnModuleItems(const std::vector<std::filesystem::path>& modules)
+{
+    vantoro::test::ClearSettings();
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const std::string name = modules[i].filename().string();
+        if (!vantoro::test::StoreItem(
+                {vantoro::test::ItemKeyName(static_cast<int>(i)), std::u16string(name.begin(), name.end()),
+                 kTestPluginFirstId}))
+            std::abort();
+    }
+}
+
+bool AnyLoaded(const std::vector<std::filesystem::path>& paths)
+{
+    for (const std::filesystem::path& path : paths) {
+        if (void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+            dlclose(native);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A host keeps every plugin module it loaded until its process ends, so each
+// round's host gets modules no host of this process has loaded yet. The
+// baseline's modules are unloaded by their dlclose and serve every round.
+void BM_HostStartWithOwnModules(benchmark::State& state)
+{
+    TheDevice();
+    const std::vector<std::filesystem::path> baselineModules = CopyModules("coldbase", kItems);
+    std::vector<std::filesystem::path> used;
+    double subject = 0;
+    double baseline = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<std::filesystem::path> modules = CopyModules("cold" + std::to_string(round++) + "_", kItems);
+        WriteOwnModuleItems(modules);
+        if (AnyLoaded(modules) || AnyLoaded(baselineModules))
+            state.SkipWithError("a module was loaded before its round");
+        state.ResumeTiming();
+        CVantoro* host = nullptr;
+        subject += Nanoseconds([&] {
+            host = new CVantoro;
+            host->StartHost();
+        });
+        if (!IsWindowVisible(host->tabsWindow) || host->plugins.size() != kItems)
+            state.SkipWithError("the host did not start with every item");
+        HostPtr(host).reset();
+        PumpPending();
+        baseline += Nanoseconds([&] {
+            for (const std::filesystem::path& path : baselineModules) {
+                void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+                benchmark::DoNotOptimize(dlsym(native, "CreatePluginInstance"));
+                dlclose(native);
+            }
+        });
+        used.insert(used.end(), modules.begin(), modules.end());
+    }
+    Report(state, subject, baseline);
+    for (const std::filesystem::path& path : used)
+        std::filesystem::remove(path);
+    for (const std::filesystem::path& path : baselineModules)
+        std::filesystem::remove(path);
+}
+// Each round maps 20 more modules for good: a fixed, small number of rounds.
+BENCHMARK(BM_HostStartWithOwnModules)->UseRealTime()->Iterations(10);
 
 LRESULT CALLBACK Echo(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
