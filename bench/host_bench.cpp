@@ -123,7 +123,6 @@ void BM_HostStartWithOwnModules(benchmark::State& state)
 {
     TheDevice();
     const std::vector<std::filesystem::path> baselineModules = CopyModules("coldbase", kItems);
-    std::vector<std::filesystem::path> used;
     double subject = 0;
     double baseline = 0;
     int round = 0;
@@ -150,11 +149,14 @@ void BM_HostStartWithOwnModules(benchmark::State& state)
                 dlclose(native);
             }
         });
-        used.insert(used.end(), modules.begin(), modules.end());
+        // Mapped for good, but gone from the folder, which a later round's
+        // lookups would otherwise search through.
+        state.PauseTiming();
+        for (const std::filesystem::path& path : modules)
+            std::filesystem::remove(path);
+        state.ResumeTiming();
     }
     Report(state, subject, baseline);
-    for (const std::filesystem::path& path : used)
-        std::filesystem::remove(path);
     for (const std::filesystem::path& path : baselineModules)
         std::filesystem::remove(path);
 }
