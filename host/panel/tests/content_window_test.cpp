@@ -121,6 +121,14 @@ protected:
 
     bool PanelIdle() { return WaitForSingleObject(host->panelIdleEvent, 0) == WAIT_OBJECT_0; }
 
+    INT BuildsAtGate()
+    {
+        TestPluginCommand command{};
+        command.Id = kTestPluginGetState;
+        EXPECT_NE(control_(&command), 0);
+        return command.State.BuildsAtGate;
+    }
+
     ContentPage& Page() { return host->page; }
 };
 
@@ -531,6 +539,9 @@ TEST_F(ContentWindowTest, ASwitchWhileABuildRuns)
     OpenPage(0);
     Tick(4);
     ASSERT_TRUE(Page().loading);
+    // The worker may not have taken the request yet; the switch must find
+    // the build running, not merely asked for.
+    PumpUntil([&] { return BuildsAtGate() == 1; });
     SendMessageW(host->tabsWindow, UM_TABS_OPEN, 0, 1);
     ASSERT_EQ(Page().panelState, PanelState::Closing);
     EXPECT_EQ(Page().wipeStep, 6);
