@@ -2,12 +2,12 @@
 // content window's soft-key bar and the default item icon.
 #include "ItemDrawing.h"
 #include "SoftKeys.h"
+#include "embedded/vantoro_default_icon_32.h"
+#include "embedded/vantoro_default_icon_48.h"
+#include "embedded/vantoro_default_icon_64.h"
 
 #include <ce/commctrl.h>
 #include <ce/resources.h>
-
-extern const unsigned char vantoro_default_icon_32[], vantoro_default_icon_48[], vantoro_default_icon_64[];
-extern const unsigned int vantoro_default_icon_32_size, vantoro_default_icon_48_size, vantoro_default_icon_64_size;
 
 namespace {
 
@@ -22,9 +22,9 @@ constexpr CeMenuBar kSoftKeyBar = {2, kSoftKeyButtons};
 
 const CeResourceEntry kHostResources[] = {
     {RT_SHMENUBAR, MAKEINTRESOURCEW(vantoro::kSoftKeyBarResource), &kSoftKeyBar, sizeof(kSoftKeyBar)},
-    {RT_ICON, MAKEINTRESOURCEW(vantoro::kDefaultIconId), vantoro_default_icon_32, vantoro_default_icon_32_size},
-    {RT_ICON, MAKEINTRESOURCEW(vantoro::kDefaultIconId), vantoro_default_icon_48, vantoro_default_icon_48_size},
-    {RT_ICON, MAKEINTRESOURCEW(vantoro::kDefaultIconId), vantoro_default_icon_64, vantoro_default_icon_64_size},
+    {RT_ICON, MAKEINTRESOURCEW(vantoro::kDefaultIconId), vantoro_default_icon_32, sizeof vantoro_default_icon_32},
+    {RT_ICON, MAKEINTRESOURCEW(vantoro::kDefaultIconId), vantoro_default_icon_48, sizeof vantoro_default_icon_48},
+    {RT_ICON, MAKEINTRESOURCEW(vantoro::kDefaultIconId), vantoro_default_icon_64, sizeof vantoro_default_icon_64},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // bitmaps, drawn with their alpha.
 #include "gdi/gdi_object_table.h"
 #include "gdi/icon.h"
+#include "gdi/icon_from_images.h"
 #include "gdi/icon_image_cache.h"
 #include "gdi/paint.h"
 #include "gdi/pixel_format.h"
@@ -83,12 +84,7 @@ HICON LoadSizedIcon(HINSTANCE module, LPCWSTR name, int width, int height)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    auto image = ChooseImage(entries, width);
-    if (!image)
-        return nullptr;
-    if (width <= 0)
-        return Register(image);
-    return Register(Scaled(image, width, height > 0 ? height : width));
+    return CreateIconFromImages(std::move(entries), width, height);
 }
 
 bool AnyAlpha(const PixelBuffer& colour)
@@ -125,6 +121,16 @@ std::shared_ptr<Bitmap> Combine(const Bitmap& colour, const Bitmap* mask)
 
 }  // namespace
 
+HICON ce::CreateIconFromImages(std::vector<const CeResourceEntry*> images, int width, int height)
+{
+    auto image = ChooseImage(std::move(images), width);
+    if (!image)
+        return nullptr;
+    if (width <= 0)
+        return Register(image);
+    return Register(Scaled(image, width, height > 0 ? height : width));
+}
+
 CE_API HICON LoadIconW(HINSTANCE module, LPCWSTR name)
 {
     int size = GetSystemMetrics(SM_CXICON);
@@ -159,6 +165,37 @@ CE_API HICON CreateIconIndirect(PICONINFO info)
         return nullptr;
     }
     return Register(Combine(*colour, mask.get()));
+}
+
+// The colour bitmap keeps the icon's premultiplied pixels with their alpha,
+// so that CreateIconIndirect makes the same icon of it again; the mask is
+// white where the icon is fully transparent.
+CE_API BOOL GetIconInfo(HICON iconHandle, PICONINFO info)
+{
+    auto icon = GdiGet<Icon>(iconHandle);
+    if (!icon || !info) {
+        SetLastError(icon ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const int w = icon->Width(), h = icon->Height();
+    auto colour = std::make_shared<Bitmap>(w, h, 32, false);
+    auto mask = std::make_shared<Bitmap>(w, h, 1, false);
+    if (!colour->Valid() || !mask->Valid()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = ReadPixel(icon->Pixels(), x, y);
+            WritePixel(colour->Buffer(), x, y, p);
+            WritePixel(mask->Buffer(), x, y, (p >> 24) ? 0u : 0xFFFFFFu);
+        }
+    colour->SetHasAlpha(true);
+    auto& table = GdiObjectTable::Instance();
+    *info = ICONINFO{TRUE, static_cast<DWORD>(w / 2), static_cast<DWORD>(h / 2),
+                     static_cast<HBITMAP>(table.Insert(std::move(mask))),
+                     static_cast<HBITMAP>(table.Insert(std::move(colour)))};
+    return TRUE;
 }
 
 CE_API BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int height, UINT, HBRUSH, UINT flags)

@@ -12,4 +12,10 @@ namespace ce {
 // is the running program.
 std::vector<const CeResourceEntry*> FindResources(HMODULE module, LPCWSTR name, LPCWSTR type);
 
+// The same search in a table at hand (one read from a module's file).
+std::vector<const CeResourceEntry*> FindResources(const CeResourceTable& table, LPCWSTR name, LPCWSTR type);
+
+// Integer ids match by value, names case-insensitively; never one with the other.
+bool SameResourceName(LPCWSTR a, LPCWSTR b);
+
 }  // namespace ce

@@ -24,28 +24,34 @@ const CeResourceTable* TableOf(HMODULE module)
     return static_cast<const CeResourceTable*>(dlsym(native, CE_MODULE_RESOURCES_SYMBOL));
 }
 
-// Integer ids match by value, names case-insensitively; never one with the other.
-bool SameName(LPCWSTR a, LPCWSTR b)
+}  // namespace
+
+bool SameResourceName(LPCWSTR a, LPCWSTR b)
 {
     if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b))
         return a == b;
     return _wcsicmp(a, b) == 0;
 }
 
-}  // namespace
-
-std::vector<const CeResourceEntry*> FindResources(HMODULE module, LPCWSTR name, LPCWSTR type)
+std::vector<const CeResourceEntry*> FindResources(const CeResourceTable& table, LPCWSTR name, LPCWSTR type)
 {
     std::vector<const CeResourceEntry*> found;
-    const CeResourceTable* table = TableOf(module);
-    if (!table || !name || !type)
+    if (!name || !type)
         return found;
-    for (DWORD i = 0; i < table->count; ++i) {
-        const CeResourceEntry& entry = table->entries[i];
-        if (SameName(entry.type, type) && SameName(entry.name, name))
+    for (DWORD i = 0; i < table.count; ++i) {
+        const CeResourceEntry& entry = table.entries[i];
+        if (SameResourceName(entry.type, type) && SameResourceName(entry.name, name))
             found.push_back(&entry);
     }
     return found;
+}
+
+std::vector<const CeResourceEntry*> FindResources(HMODULE module, LPCWSTR name, LPCWSTR type)
+{
+    const CeResourceTable* table = TableOf(module);
+    if (!table)
+        return {};
+    return FindResources(*table, name, type);
 }
 
 }  // namespace ce

@@ -295,6 +295,8 @@ CE_API BOOL GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
 CE_API HICON LoadIconW(HINSTANCE module, LPCWSTR name);
 CE_API HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int height, UINT flags);
 CE_API HICON CreateIconIndirect(PICONINFO info);
+// The icon's pictures as two new bitmaps, the caller's to delete.
+CE_API BOOL GetIconInfo(HICON icon, PICONINFO info);
 CE_API BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH background,
                        UINT flags);
 CE_API BOOL DestroyIcon(HICON icon);

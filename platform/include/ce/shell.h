@@ -86,7 +86,13 @@ CE_API BOOL SHGetShortcutTarget(LPCWSTR shortcut, LPWSTR target, int targetMax);
 // buttons send WM_COMMAND to the owner, as do the device's two soft keys
 // while the owner is the active window.
 CE_API BOOL SHCreateMenuBar(SHMENUBARINFO* info);
+// An icon of a program or module file: iconIndex 0 for its first icon, -N
+// for the icon whose resource id is N; icons must be 1. Fills *large
+// (SM_CXICON) and *small (SM_CXSMICON) where given and answers the large
+// one when both are asked for. The icons are the caller's to destroy.
+CE_API HICON ExtractIconExW(LPCWSTR file, int iconIndex, HICON* large, HICON* small, UINT icons);
 
 CE_END_DECLS
 
 #define ShellExecuteEx ShellExecuteExW
+#define ExtractIconEx ExtractIconExW

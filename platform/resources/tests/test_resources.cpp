@@ -1,9 +1,11 @@
 // The resources of the test program: a dialog, a menu bar, strings and an
-// icon in three sizes, declared as a module declares them.
-#include <ce/resources.h>
+// icon in three sizes, declared as a module declares them. The table is
+// constant, so it can also be read from the program's file.
+#include "embedded/test_icon_16.h"
+#include "embedded/test_icon_32.h"
+#include "embedded/test_icon_48.h"
 
-extern const unsigned char test_icon_16[], test_icon_32[], test_icon_48[];
-extern const unsigned int test_icon_16_size, test_icon_32_size, test_icon_48_size;
+#include <ce/resources.h>
 
 namespace {
 
@@ -24,9 +26,9 @@ const CeResourceEntry kEntries[] = {
     {RT_SHMENUBAR, MAKEINTRESOURCEW(399), &kMenuBar, sizeof kMenuBar},
     {RT_STRING, MAKEINTRESOURCEW(500), kDone, sizeof kDone - sizeof(char16_t)},
     {RT_STRING, MAKEINTRESOURCEW(501), kCancel, sizeof kCancel - sizeof(char16_t)},
-    {RT_ICON, MAKEINTRESOURCEW(102), test_icon_16, test_icon_16_size},
-    {RT_ICON, MAKEINTRESOURCEW(102), test_icon_32, test_icon_32_size},
-    {RT_ICON, MAKEINTRESOURCEW(102), test_icon_48, test_icon_48_size},
+    {RT_ICON, MAKEINTRESOURCEW(102), test_icon_16, sizeof test_icon_16},
+    {RT_ICON, MAKEINTRESOURCEW(102), test_icon_32, sizeof test_icon_32},
+    {RT_ICON, MAKEINTRESOURCEW(102), test_icon_48, sizeof test_icon_48},
     {RT_DIALOG, u"NAMED", &kDialog, sizeof kDialog},
 };
 
