@@ -48,6 +48,17 @@ std::u16string TargetOf(const std::u16string& path)
     return SHGetShortcutTarget(path.c_str(), target, MAX_PATH) ? target : u"";
 }
 
+// The program's own first icon at the large size, which the list frees
+// with its nodes; none for a program without icons, so that the host draws
+// its default icon.
+HICON ProgramIcon(const std::u16string& program)
+{
+    HICON large = nullptr;
+    if (program.empty() || !ExtractIconExW(program.c_str(), 0, &large, nullptr, 1))
+        return nullptr;
+    return large;
+}
+
 void AddProgram(NodeList& list, const std::u16string& name)
 {
     const std::u16string path = kProgramsFolder + name;
@@ -58,6 +69,7 @@ void AddProgram(NodeList& list, const std::u16string& name)
         shown = slash + 1;
     PageNode& node = list.Add(title.c_str(), shown);
     node.path = path;
+    node.Icon = ProgramIcon(program);
 }
 
 }  // namespace

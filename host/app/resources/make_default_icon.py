@@ -8,12 +8,13 @@ with a fresh run.
     python3 make_default_icon.py [output folder]
 """
 import os
-import struct
 import sys
-import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts", "icons"))
+import icon_png  # noqa: E402
 
 SIZES = (32, 48, 64)
-SUPERSAMPLE = 4
 # RGB of the tiles: the first (top left) is the accent.
 ACCENT = (0x6C, 0xC4, 0xFF)
 TILE = (0xF4, 0xF4, 0xF4)
@@ -43,51 +44,17 @@ def tiles(size):
     return boxes
 
 
-def render(size):
-    boxes = tiles(size)
-    rows = []
-    step = 1.0 / SUPERSAMPLE
-    for y in range(size):
-        row = bytearray([0])  # filter type: none
-        for x in range(size):
-            hits = [0, 0, 0, 0]
-            for sy in range(SUPERSAMPLE):
-                for sx in range(SUPERSAMPLE):
-                    px = x + (sx + 0.5) * step
-                    py = y + (sy + 0.5) * step
-                    for box in boxes:
-                        if rounded_box_contains(px, py, *box[:5]):
-                            hits[0] += box[5][0]
-                            hits[1] += box[5][1]
-                            hits[2] += box[5][2]
-                            hits[3] += 1
-                            break
-            covered = hits[3]
-            if covered == 0:
-                row += bytes(4)
-                continue
-            alpha = round(255 * covered / SUPERSAMPLE ** 2)
-            row += bytes([hits[0] // covered, hits[1] // covered, hits[2] // covered, alpha])
-        rows.append(bytes(row))
-    return b"".join(rows)
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(size):
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(render(size), 9))
-            + chunk(b"IEND", b""))
+def colour_at(x, y, size):
+    """The colour of the first tile holding the point (x, y), or None."""
+    for box in tiles(size):
+        if rounded_box_contains(x, y, *box[:5]):
+            return box[5]
+    return None
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    for size in SIZES:
-        with open(os.path.join(folder, "default_icon_%d.png" % size), "wb") as out:
-            out.write(png(size))
+    folder = sys.argv[1] if len(sys.argv) > 1 else HERE
+    icon_png.write_icons(folder, "default_icon", SIZES, colour_at)
 
 
 if __name__ == "__main__":

@@ -65,6 +65,53 @@ TEST_F(ProgramsPluginTest, ListsProgramsAndShortcutsByNameWithTheirTargets)
     plugin->ReleaseNodes(plugin, first, 0);
 }
 
+// The file the build installs at a device path, from the table cedev init
+// reads: one "device path<TAB>built file" line per file.
+std::filesystem::path InstalledFile(const std::u16string& devicePath)
+{
+    std::ifstream manifest(CEDEV_INSTALL_MANIFEST);
+    std::string line;
+    while (std::getline(manifest, line)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && ce::EqualsIgnoreCase(ce::FromUtf8(line.substr(0, tab)), devicePath))
+            return line.substr(tab + 1);
+    }
+    return {};
+}
+
+TEST_F(ProgramsPluginTest, ProgramsShowTheirOwnIconsUntilReleased)
+{
+    const std::filesystem::path notes = InstalledFile(u"\\windows\\notes.exe");
+    ASSERT_FALSE(notes.empty()) << "notes.exe is in the device's install table";
+    std::filesystem::create_directories(Fs() / "Windows");
+    std::filesystem::copy_file(notes, Fs() / "Windows/notes.exe", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(Fs() / kFolder);
+    std::filesystem::copy_file(notes, Fs() / kFolder / "Pad.exe");
+    Make("Notes.lnk", "18#\\windows\\notes.exe");
+    Make("calc.exe");
+    CVantoroPlugin* plugin = Create(0);
+    BuildCall build;
+    CVantoroNode* first = build.Run(plugin);
+    ASSERT_EQ(Titles(first), (std::vector<std::u16string>{u"calc", u"Notes", u"Pad"}));
+    const auto nodes = Chain(first);
+    EXPECT_EQ(nodes[0]->Icon, nullptr) << "a program without icons: the host's own icon";
+    const int expected = 32 * std::min(ce::test::InProcessDevice::kWidth, ce::test::InProcessDevice::kHeight) / 240;
+    for (size_t i : {1u, 2u}) {
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(nodes[i]->Icon, &info)) << "node " << i << ": the shortcut's program, the program";
+        BITMAP bm{};
+        GetObjectW(info.hbmColor, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, expected) << "node " << i;
+        EXPECT_EQ(bm.bmHeight, expected) << "node " << i;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    const HICON icons[] = {nodes[1]->Icon, nodes[2]->Icon};
+    plugin->ReleaseNodes(plugin, first, 0);
+    for (HICON icon : icons)
+        EXPECT_FALSE(DestroyIcon(icon)) << "destroyed with the nodes";
+}
+
 TEST_F(ProgramsPluginTest, EmptyFolderAndCancelledBuildGiveNoList)
 {
     CVantoroPlugin* plugin = Create(0);
