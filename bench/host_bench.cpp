@@ -49,6 +49,23 @@ bench::PluginDevice& TheDevice()
     return device;
 }
 
+// Builds and starts a host with the items of the registry, checks that it
+// shows its strip with every item, destroys it; answers the time from the
+// start of construction to the strip shown.
+double TimedHostStart(benchmark::State& state)
+{
+    CVantoro* host = nullptr;
+    const double time = Nanoseconds([&] {
+        host = new CVantoro;
+        host->StartHost();
+    });
+    if (!IsWindowVisible(host->tabsWindow) || host->plugins.size() != kItems)
+        state.SkipWithError("the host did not start with every item");
+    HostPtr(host).reset();
+    PumpPending();
+    return time;
+}
+
 void BM_HostConstructionAndStart(benchmark::State& state)
 {
     TheDevice();
@@ -57,15 +74,7 @@ void BM_HostConstructionAndStart(benchmark::State& state)
     double subject = 0;
     double baseline = 0;
     for (auto _ : state) {
-        CVantoro* host = nullptr;
-        subject += Nanoseconds([&] {
-            host = new CVantoro;
-            host->StartHost();
-        });
-        if (!IsWindowVisible(host->tabsWindow) || host->plugins.size() != kItems)
-            state.SkipWithError("the host did not start with every item");
-        HostPtr(host).reset();
-        PumpPending();
+        subject += TimedHostStart(state);
         baseline += Nanoseconds([&] {
             for (int i = 0; i < kItems; ++i) {
                 void* native = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -133,15 +142,7 @@ void BM_HostStartWithOwnModules(benchmark::State& state)
         if (AnyLoaded(modules) || AnyLoaded(baselineModules))
             state.SkipWithError("a module was loaded before its round");
         state.ResumeTiming();
-        CVantoro* host = nullptr;
-        subject += Nanoseconds([&] {
-            host = new CVantoro;
-            host->StartHost();
-        });
-        if (!IsWindowVisible(host->tabsWindow) || host->plugins.size() != kItems)
-            state.SkipWithError("the host did not start with every item");
-        HostPtr(host).reset();
-        PumpPending();
+        subject += TimedHostStart(state);
         baseline += Nanoseconds([&] {
             for (const std::filesystem::path& path : baselineModules) {
                 void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

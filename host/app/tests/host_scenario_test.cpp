@@ -92,28 +92,6 @@ protected:
         return command;
     }
 
-    std::vector<TestPluginLogEntry> Log()
-    {
-        std::vector<TestPluginLogEntry> entries(256);
-        TestPluginCommand command{};
-        command.Id = kTestPluginReadLog;
-        command.Entries = entries.data();
-        command.Capacity = static_cast<INT>(entries.size());
-        EXPECT_NE(control_(&command), 0);
-        entries.resize(std::min<size_t>(entries.size(), static_cast<size_t>(command.Count)));
-        return entries;
-    }
-
-    // The calls of one kind, in order.
-    std::vector<TestPluginLogEntry> Calls(TestPluginCall call)
-    {
-        std::vector<TestPluginLogEntry> calls;
-        for (const TestPluginLogEntry& entry : Log())
-            if (entry.Call == call)
-                calls.push_back(entry);
-        return calls;
-    }
-
     static void Item(const char16_t* key, DWORD pluginId = kTestPluginFirstId, COLORREF color = 0,
                      std::u16string assembly = kTestPluginModuleName, bool data = true)
     {

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace vantoro::test {
 
@@ -39,6 +41,29 @@ protected:
     {
         host.reset();
         PumpPending();
+    }
+
+    // The test plugin's call log, oldest first.
+    std::vector<TestPluginLogEntry> Log()
+    {
+        std::vector<TestPluginLogEntry> entries(512);
+        TestPluginCommand command{};
+        command.Id = kTestPluginReadLog;
+        command.Entries = entries.data();
+        command.Capacity = static_cast<INT>(entries.size());
+        EXPECT_NE(control_(&command), 0);
+        entries.resize(std::min<size_t>(entries.size(), static_cast<size_t>(command.Count)));
+        return entries;
+    }
+
+    // The calls of one kind, in order.
+    std::vector<TestPluginLogEntry> Calls(TestPluginCall call)
+    {
+        std::vector<TestPluginLogEntry> calls;
+        for (const TestPluginLogEntry& entry : Log())
+            if (entry.Call == call)
+                calls.push_back(entry);
+        return calls;
     }
 
     PFN_TestPluginControl control_ = nullptr;

@@ -66,22 +66,6 @@ protected:
         ASSERT_TRUE(Command(kTestPluginSetConfig, 0, pluginId, &command.Config));
     }
 
-    std::vector<TestPluginLogEntry> Calls(TestPluginCall call)
-    {
-        std::vector<TestPluginLogEntry> entries(512);
-        TestPluginCommand command{};
-        command.Id = kTestPluginReadLog;
-        command.Entries = entries.data();
-        command.Capacity = static_cast<INT>(entries.size());
-        EXPECT_NE(control_(&command), 0);
-        entries.resize(std::min<size_t>(entries.size(), static_cast<size_t>(command.Count)));
-        std::vector<TestPluginLogEntry> calls;
-        for (const TestPluginLogEntry& entry : entries)
-            if (entry.Call == call)
-                calls.push_back(entry);
-        return calls;
-    }
-
     void Start(bool animations = true)
     {
         WriteSetting(kEnableScrollAnimationValue, animations ? 1 : 0);
