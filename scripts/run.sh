@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job on the default device: starts the
-# device (in a viewer window when a display is present, headless otherwise),
-# starts the host program on it and, headless, takes a short tour of the
-# sample pages with a screenshot of each step.
+# Builds what the device needs (its programs, modules, tools and viewer; not
+# the tests or benchmarks) and runs the main job on the default device: starts
+# the device (in a viewer window when a display is present, headless
+# otherwise), starts the host program on it and, headless, takes a short tour
+# of the sample pages with a screenshot of each step. Each stage says one
+# line; the tools' full output goes to log files under build/.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/run -j "$(nproc)"
+. scripts/build-steps.sh
+scripts/install-deps.sh build/install-deps.log
+echo "configuring build/run"
+ce_configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCE_BUILD_BENCH=OFF
+# cedev depends on everything a device image holds, on the server and on the viewer.
+ce_build build/run cedev
+echo "starting the device"
 
 cedev=build/run/device/cli/cedev
 host='\program files\kelvastra\vantoro\vantoro.exe'
@@ -17,7 +23,7 @@ tour=build/run/tour
 # the host, gdiplus.dll, the sample plugins, notes.exe and the sample
 # pictures, and the three sample pages in the registry.
 "$cedev" stop >/dev/null 2>&1 || true
-"$cedev" init
+"$cedev" init >/dev/null
 mode=--headless
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then mode=--window; fi
 "$cedev" start "$mode" --screen 240x320

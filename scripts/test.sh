@@ -6,7 +6,8 @@
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/install-deps.sh || { echo "tests: 0 passed, 1 failed"; exit 1; }
+. scripts/build-steps.sh
+scripts/install-deps.sh build/install-deps.log || { echo "tests: 0 passed, 1 failed"; exit 1; }
 
 jobs=$(nproc)
 passed=0
@@ -33,13 +34,12 @@ suite() {
   local name=$1 dir=$2 cmake_args=$3 targets=$4 ctest_args=$5
   echo "== $name"
   # shellcheck disable=SC2086
-  if ! cmake -S "$root" -B "$dir" -G Ninja $cmake_args >"$dir.configure.log" 2>&1; then
-    cat "$dir.configure.log"; problems+=("$name: configure failed"); failed=$((failed + 1)); return
+  if ! ce_configure "$dir" $cmake_args; then
+    problems+=("$name: configure failed"); failed=$((failed + 1)); return
   fi
   # shellcheck disable=SC2086
-  if ! cmake --build "$dir" -j "$jobs" ${targets:+--target $targets} >"$dir.build.log" 2>&1; then
-    grep -E "error|Error" "$dir.build.log" | head -n 40; problems+=("$name: build failed ($dir.build.log)")
-    failed=$((failed + 1)); return
+  if ! ce_build "$dir" $targets; then
+    problems+=("$name: build failed ($dir.build.log)"); failed=$((failed + 1)); return
   fi
   # shellcheck disable=SC2086
   (cd "$dir" && ctest --output-on-failure -j "$jobs" $ctest_args) >"$dir.test.log" 2>&1
