@@ -114,18 +114,27 @@ bool ClientConnection::NextRecord(MessageHeader& header, std::vector<char>& body
     return true;
 }
 
-void ClientConnection::Queue(MessageId id, uint32_t serial, const void* body, size_t size, std::vector<int> fds)
+bool ClientConnection::Queue(MessageId id, uint32_t serial, const void* body, size_t size,
+                             const std::vector<int>& fds)
 {
+    Outgoing out;
+    for (int fd : fds) {
+        const int copy = dup(fd);
+        if (copy < 0) {
+            for (int made : out.fds)
+                close(made);
+            return false;
+        }
+        out.fds.push_back(copy);
+    }
     MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id,
                          static_cast<uint16_t>(fds.size()), serial};
-    Outgoing out;
     out.bytes.resize(header.size);
     std::memcpy(out.bytes.data(), &header, sizeof(header));
     std::memcpy(out.bytes.data() + sizeof(header), body, size);
-    for (int fd : fds)
-        out.fds.push_back(dup(fd));
     outgoingBytes_ += out.bytes.size();
     outgoing_.push_back(std::move(out));
+    return true;
 }
 
 bool ClientConnection::Stalled() const

@@ -31,10 +31,12 @@ public:
     // Bytes of a record that has not fully arrived.
     bool HasPartialRecord() const { return input_.size() > inputStart_; }
 
+    // Queues the record with copies of `fds`; false, with nothing queued,
+    // when the server has no descriptor left for a copy.
     template <class Record>
-    void Send(const Record& record, uint32_t serial = 0, std::vector<int> fds = {})
+    bool Send(const Record& record, uint32_t serial = 0, const std::vector<int>& fds = {})
     {
-        Queue(Record::kId, serial, &record, sizeof(record), std::move(fds));
+        return Queue(Record::kId, serial, &record, sizeof(record), fds);
     }
     // Writes what the socket takes now; false when the client is gone.
     bool Flush();
@@ -46,6 +48,8 @@ public:
     bool closeAfterFlush = false;
     // Whether the server's poll watches the socket for room to write.
     bool watchingWrites = false;
+    // Whether the log has said that the client used up its windows.
+    bool toldQuota = false;
     int pid = 0;
     std::u16string imageName;
 
@@ -55,7 +59,7 @@ private:
         std::vector<int> fds;  // duplicates, closed once sent
         size_t sent = 0;
     };
-    void Queue(MessageId id, uint32_t serial, const void* body, size_t size, std::vector<int> fds);
+    bool Queue(MessageId id, uint32_t serial, const void* body, size_t size, const std::vector<int>& fds);
 
     ClientId id_;
     int fd_;

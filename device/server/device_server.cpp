@@ -130,24 +130,32 @@ void DeviceServer::Run()
         if (count < 0 && errno != EINTR)
             throw std::runtime_error(std::string("epoll_wait: ") + std::strerror(errno));
         for (int i = 0; i < count; ++i) {
-            const uint64_t key = events[i].data.u64;
-            if (key == kStopKey)
+            if (events[i].data.u64 == kStopKey)
                 return;
-            if (key == kListenKey) {
-                Accept();
-                continue;
-            }
-            if (key >= kFirstLoopKey) {
-                OnLoopKey(key);
-                continue;
-            }
-            auto it = clients_.find(static_cast<ClientId>(key));
-            if (it == clients_.end())
-                continue;
-            if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR))
-                Serve(*it->second);
+            Dispatch(events[i]);
         }
         FlushAll();
+    }
+}
+
+// A fault while serving one client ends that client, never the device.
+void DeviceServer::Dispatch(const epoll_event& event)
+{
+    const uint64_t key = event.data.u64;
+    const bool client = key != kListenKey && key < kFirstLoopKey;
+    try {
+        if (key == kListenKey)
+            Accept();
+        else if (!client)
+            OnLoopKey(key);
+        else if (auto it = clients_.find(static_cast<ClientId>(key));
+                 it != clients_.end() && (event.events & (EPOLLIN | EPOLLHUP | EPOLLERR)))
+            Serve(*it->second);
+    } catch (const std::exception& error) {
+        if (client)
+            Drop(static_cast<ClientId>(key), std::string("fault while serving it: ") + error.what());
+        else
+            Log(std::string("fault: ") + error.what());
     }
 }
 

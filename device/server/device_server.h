@@ -19,6 +19,8 @@
 #include <set>
 #include <string>
 
+struct epoll_event;
+
 namespace cedev {
 
 // Keys of the event loop beyond the clients' 32-bit ids: the idle timer and
@@ -55,6 +57,7 @@ public:
 
 private:
     // The loop.
+    void Dispatch(const epoll_event& event);
     void Accept();
     void Serve(ClientConnection& client);
     void Drop(ClientId id, const std::string& reason);
@@ -106,9 +109,11 @@ private:
     void TellScreenWatchers(const Rect& area);
 
     // Shared steps of the handlers.
+    uint32_t CreationError(ClientConnection& client, uint64_t parent);
     ActivationChange Activate(ServerWindow* window, uint32_t state);
     void NotifyActivation(const ActivationChange& change, ClientId except);
-    void ResizeBuffer(ServerWindow& window, int width, int height);
+    // False, the window unchanged, when the kernel gives no memory for it.
+    bool ResizeBuffer(ServerWindow& window, int width, int height);
     void ApplyZOrder(ServerWindow& window, int64_t insertAfter);
     void Recompose(const Rect& area);
     ClientConnection* ClientOf(uint64_t window);

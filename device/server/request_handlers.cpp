@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 namespace cedev {
 
@@ -118,8 +119,30 @@ bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const std::v
     reply.screenWidth = compositor_.Width();
     reply.screenHeight = compositor_.Height();
     reply.taskbarHeight = TaskbarHeight(compositor_.Width(), compositor_.Height());
-    client.Send(reply, serial, {compositor_.Framebuffer().Fd()});
+    if (!client.Send(reply, serial, {compositor_.Framebuffer().Fd()})) {
+        Drop(client.Id(), "no descriptor left to share the screen");
+        return false;
+    }
     return true;
+}
+
+// Why `client` may not have a new window under `parent`; 0 when it may.
+uint32_t DeviceServer::CreationError(ClientConnection& client, uint64_t parent)
+{
+    const ServerWindow* container = parent ? windows_.FindOwned(parent, client.Id()) : nullptr;
+    if (parent && !container)
+        return ERROR_INVALID_WINDOW_HANDLE;
+    // A tree deeper than the window manager walks is out of its room, as a
+    // window it has no memory for.
+    if (container && container->depth >= kMaxWindowNesting)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    const WindowCount count = windows_.CountOf(client.Id());
+    if (count.all < kMaxWindowsPerProcess && (parent || count.topLevel < kMaxTopLevelWindowsPerProcess))
+        return 0;
+    if (!client.toldQuota)
+        Log("client " + std::to_string(client.pid) + " has used its quota of windows");
+    client.toldQuota = true;
+    return ERROR_NO_MORE_USER_HANDLES;
 }
 
 bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const cedev::CreateWindow& request)
@@ -131,8 +154,8 @@ bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const
         return false;
     }
     CreateWindowReply reply{};
-    if (request.parent != 0 && !windows_.FindOwned(request.parent, client.Id())) {
-        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+    reply.error = CreationError(client, request.parent);
+    if (reply.error != 0) {
         client.Send(reply, serial);
         return true;
     }
@@ -143,9 +166,10 @@ bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const
     window.style = request.style & ~WS_VISIBLE;
     window.exStyle = request.exStyle;
     window.rect = request.rect;
+    bool created = true;
     if (window.TopLevel()) {
         windows_.Raise(window);  // into its band, now that the style is known
-        ResizeBuffer(window, request.rect.right - request.rect.left, request.rect.bottom - request.rect.top);
+        created = ResizeBuffer(window, request.rect.right - request.rect.left, request.rect.bottom - request.rect.top);
     }
     reply.window = window.handle;
     reply.bufferWidth = window.bufferWidth;
@@ -153,7 +177,13 @@ bool DeviceServer::CreateWindow(ClientConnection& client, uint32_t serial, const
     std::vector<int> fds;
     if (window.buffer)
         fds.push_back(window.buffer->Fd());
-    client.Send(reply, serial, fds);
+    // Out of memory or of descriptors, the caller alone hears of it.
+    if (!created || !client.Send(reply, serial, fds)) {
+        windows_.Remove(window.handle);
+        CreateWindowReply refusal{};
+        refusal.error = ERROR_NOT_ENOUGH_MEMORY;
+        client.Send(refusal, serial);
+    }
     return true;
 }
 
@@ -182,15 +212,20 @@ bool DeviceServer::DestroyWindow(ClientConnection& client, uint32_t serial, cons
     return true;
 }
 
-void DeviceServer::ResizeBuffer(ServerWindow& window, int width, int height)
+bool DeviceServer::ResizeBuffer(ServerWindow& window, int width, int height)
 {
     width = std::clamp(width, 0, kMaxBufferSide);
     height = std::clamp(height, 0, kMaxBufferSide);
     if (width == window.bufferWidth && height == window.bufferHeight)
-        return;
+        return true;
     std::unique_ptr<SharedMemory> buffer;
     if (width > 0 && height > 0) {
-        buffer = std::make_unique<SharedMemory>(static_cast<size_t>(width) * height * 2, "cedev-window");
+        try {
+            buffer = std::make_unique<SharedMemory>(static_cast<size_t>(width) * height * 2, "cedev-window");
+        } catch (const std::system_error& error) {
+            Log(std::string("no buffer for a window: ") + error.what());
+            return false;
+        }
         // Keep what was drawn where the two sizes overlap.
         if (window.buffer) {
             const int rows = std::min(height, window.bufferHeight);
@@ -205,6 +240,7 @@ void DeviceServer::ResizeBuffer(ServerWindow& window, int width, int height)
     window.buffer = std::move(buffer);
     window.bufferWidth = window.buffer ? width : 0;
     window.bufferHeight = window.buffer ? height : 0;
+    return true;
 }
 
 void DeviceServer::ApplyZOrder(ServerWindow& window, int64_t insertAfter)
@@ -240,12 +276,19 @@ bool DeviceServer::SetWindowPos(ClientConnection& client, uint32_t serial, const
     const Rect before = window->rect;
     const bool wasVisible = window->visible;
     const uint32_t flags = request.flags;
+    const int width = std::max(0, request.rect.right - request.rect.left);
+    const int height = std::max(0, request.rect.bottom - request.rect.top);
+    // A size the server has no buffer for changes nothing.
+    if (!(flags & SWP_NOSIZE) && !ResizeBuffer(*window, width, height)) {
+        reply.error = ERROR_NOT_ENOUGH_MEMORY;
+        client.Send(reply, serial);
+        return true;
+    }
     if (!(flags & SWP_NOMOVE))
         window->rect = Offset(window->rect, request.rect.left - before.left, request.rect.top - before.top);
     if (!(flags & SWP_NOSIZE)) {
-        window->rect.right = window->rect.left + std::max(0, request.rect.right - request.rect.left);
-        window->rect.bottom = window->rect.top + std::max(0, request.rect.bottom - request.rect.top);
-        ResizeBuffer(*window, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top);
+        window->rect.right = window->rect.left + width;
+        window->rect.bottom = window->rect.top + height;
         reply.newBuffer = window->buffer && window->bufferWidth != 0 &&
                           (before.right - before.left != window->bufferWidth ||
                            before.bottom - before.top != window->bufferHeight);
@@ -270,7 +313,10 @@ bool DeviceServer::SetWindowPos(ClientConnection& client, uint32_t serial, const
     std::vector<int> fds;
     if (reply.newBuffer)
         fds.push_back(window->buffer->Fd());
-    client.Send(reply, serial, fds);
+    if (!client.Send(reply, serial, fds)) {
+        Drop(client.Id(), "no descriptor left for its window's new buffer");
+        return false;
+    }
     return true;
 }
 

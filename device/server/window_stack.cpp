@@ -48,35 +48,56 @@ ServerWindow& WindowStack::Add(ClientId owner, uint64_t parent)
     nextHandle_ += kHandleStep;
     window->owner = owner;
     window->parent = parent;
+    if (ServerWindow* container = Find(parent)) {
+        window->depth = container->depth + 1;
+        container->children.insert(window->handle);
+    }
     ServerWindow& result = *window;
     windows_[result.handle] = std::move(window);
-    if (result.TopLevel())
+    WindowCount& count = counts_[owner];
+    ++count.all;
+    if (result.TopLevel()) {
+        ++count.topLevel;
         InsertAtBandTop(result);
+    }
     return result;
 }
 
 std::vector<uint64_t> WindowStack::Remove(uint64_t handle)
 {
-    std::vector<uint64_t> removed;
-    std::vector<uint64_t> children;
-    for (auto& [h, w] : windows_) {
-        if (w->parent == handle)
-            children.push_back(h);
+    ServerWindow* root = Find(handle);
+    if (!root)
+        return {};
+    if (ServerWindow* container = Find(root->parent))
+        container->children.erase(handle);
+    if (root->TopLevel())
+        Unlink(*root);
+    // The tree is listed breadth first, then erased; only its root is linked
+    // to windows outside it.
+    std::vector<uint64_t> removed{handle};
+    for (size_t next = 0; next < removed.size(); ++next) {
+        const ServerWindow& window = *windows_.at(removed[next]);
+        removed.insert(removed.end(), window.children.begin(), window.children.end());
     }
-    for (uint64_t child : children) {
-        auto more = Remove(child);
-        removed.insert(removed.end(), more.begin(), more.end());
+    for (uint64_t gone : removed) {
+        auto it = windows_.find(gone);
+        WindowCount& count = counts_[it->second->owner];
+        --count.all;
+        if (it->second->TopLevel())
+            --count.topLevel;
+        if (count.all == 0)
+            counts_.erase(it->second->owner);
+        if (active == gone)
+            active = 0;
+        windows_.erase(it);
     }
-    auto it = windows_.find(handle);
-    if (it == windows_.end())
-        return removed;
-    if (it->second->TopLevel())
-        Unlink(*it->second);
-    if (active == handle)
-        active = 0;
-    windows_.erase(it);
-    removed.push_back(handle);
     return removed;
+}
+
+WindowCount WindowStack::CountOf(ClientId owner) const
+{
+    auto it = counts_.find(owner);
+    return it == counts_.end() ? WindowCount{} : it->second;
 }
 
 ServerWindow* WindowStack::Find(uint64_t handle)

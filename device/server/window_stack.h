@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,24 @@ namespace cedev {
 
 using ClientId = uint32_t;
 
+// What one process may hold, as the platform bounds each process's user
+// objects: the rest of the device keeps serving whatever one program does.
+// Each top-level window holds a buffer, and with it one of the server's
+// descriptors, so those have a quota of their own well below what the
+// server may open.
+inline constexpr size_t kMaxWindowsPerProcess = 10000;
+inline constexpr size_t kMaxTopLevelWindowsPerProcess = 2000;
+// Levels of children below a top-level window, as the platform's window
+// manager allows: walks down a tree stay short.
+inline constexpr int kMaxWindowNesting = 50;
+
 struct ServerWindow {
     uint64_t handle = 0;
     ClientId owner = 0;
     uint32_t thread = 0;
     uint64_t parent = 0;
+    int depth = 0;                // 0 for a top-level window, its parent's depth + 1 for a child
+    std::set<uint64_t> children;  // direct children, so that removing a tree costs its size
     std::u16string className;
     std::u16string windowName;  // the title, as FindWindow compares it
     uint32_t style = 0;
@@ -39,12 +53,23 @@ struct ServerWindow {
     bool NoActivate() const;
 };
 
+// What one process holds, for its quota.
+struct WindowCount {
+    size_t all = 0;
+    size_t topLevel = 0;
+};
+
 class WindowStack {
 public:
-    // Handles are never reused, so a stale handle can reach nothing.
+    // Handles are never reused, so a stale handle can reach nothing. A parent
+    // must exist.
     ServerWindow& Add(ClientId owner, uint64_t parent);
-    // Removes the window and its children; answers the removed handles.
+    // Removes the window and all its descendants, without recursion: a chain
+    // of any depth costs its length. Answers the removed handles, the
+    // window's own first.
     std::vector<uint64_t> Remove(uint64_t handle);
+
+    WindowCount CountOf(ClientId owner) const;
 
     ServerWindow* Find(uint64_t handle);
     // A window that `client` may act on: it exists and the client owns it.
@@ -76,6 +101,7 @@ private:
     void InsertAtBandTop(ServerWindow& window);
 
     std::map<uint64_t, std::unique_ptr<ServerWindow>> windows_;
+    std::map<ClientId, WindowCount> counts_;
     std::vector<ServerWindow*> order_;
     uint64_t nextHandle_ = 0x10010;
 };

@@ -3,6 +3,14 @@
 //   window CLASS X Y W H COLOUR  a shown window filled with an RGB 565 colour;
 //                                a pen touch fills it with the inverse colour
 //   exit CODE                    ends at once with CODE
+//   flood                        creates top-level windows, then children,
+//                                until the device refuses; ends with 0 when
+//                                the refusals came at the quotas, with the
+//                                quota's error
+//   chain                        nests children until the device refuses;
+//                                ends with 0 when that came at the nesting
+//                                limit
+#include "server/window_stack.h"
 #include "user/window_pixels.h"
 
 #include <ce/ce.h>
@@ -52,6 +60,59 @@ int RunWindow(const std::vector<std::string>& words)
     return 0;
 }
 
+HWND NewWindow(LPCWSTR className, HWND parent)
+{
+    const DWORD style = parent ? WS_CHILD : WS_POPUP;
+    return CreateWindowExW(0, className, u"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
+                           nullptr, nullptr, nullptr);
+}
+
+// Windows made until one is refused, but no more than `most`.
+size_t CreateUntilRefused(LPCWSTR className, HWND parent, size_t most, HWND* first = nullptr)
+{
+    size_t made = 0;
+    for (HWND window; made < most && (window = NewWindow(className, parent)); ++made) {
+        if (first && !*first)
+            *first = window;
+    }
+    return made;
+}
+
+void RegisterProbeClass()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"probeFlood";
+    RegisterClassW(&wc);
+}
+
+// Well past the quotas, so that a device without them is seen to lack them.
+constexpr size_t kFloodCap = 30000;
+
+int RunFlood()
+{
+    RegisterProbeClass();
+    HWND first = nullptr;
+    const size_t topLevel = CreateUntilRefused(u"probeFlood", nullptr, kFloodCap, &first);
+    const DWORD topLevelError = GetLastError();
+    const size_t children = first ? CreateUntilRefused(u"probeFlood", first, kFloodCap) : 0;
+    const DWORD childError = GetLastError();
+    const bool atQuotas = topLevel == cedev::kMaxTopLevelWindowsPerProcess &&
+                          topLevel + children == cedev::kMaxWindowsPerProcess;
+    return atQuotas && topLevelError == ERROR_NO_MORE_USER_HANDLES && childError == ERROR_NO_MORE_USER_HANDLES ? 0
+                                                                                                                : 1;
+}
+
+int RunChain()
+{
+    RegisterProbeClass();
+    HWND window = NewWindow(u"probeFlood", nullptr);
+    int depth = 0;
+    for (HWND child; depth < static_cast<int>(kFloodCap) && (child = NewWindow(u"probeFlood", window)); ++depth)
+        window = child;
+    return depth == cedev::kMaxWindowNesting && GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -62,6 +123,10 @@ int main(int argc, char** argv)
         words.push_back(word);
     if (words.size() == 7 && words[0] == "window")
         return RunWindow(words);
+    if (words.size() == 1 && words[0] == "flood")
+        return RunFlood();
+    if (words.size() == 1 && words[0] == "chain")
+        return RunChain();
     if (words.size() == 2 && words[0] == "exit")
         return std::atoi(words[1].c_str());
     return 2;

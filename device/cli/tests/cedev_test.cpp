@@ -183,6 +183,26 @@ TEST_F(CedevTest, StartTwiceSaysSoAndScriptsStopAtTheFirstFailure)
     EXPECT_EQ(Cedev({"rotate"}).out, "180\n") << "the lines before the failure ran, the ones after did not";
 }
 
+// A program that floods the device with windows or nests them without end
+// is refused at the quotas, and the device goes on serving at once, both
+// while the program holds its windows and once it has ended.
+TEST_F(CedevTest, AProgramThatFloodsTheDeviceWithWindowsIsRefusedAndTheDeviceServesOn)
+{
+    Start();
+    for (const char* mode : {"flood", "chain"}) {
+        Result flood = Cedev({"run", kProbe, mode, "--wait"});
+        EXPECT_EQ(flood.status, 0) << mode << ": " << flood.err;
+        EXPECT_EQ(flood.out, "0\n") << mode << ": the probe says where it was refused";
+        Result ps = Cedev({"ps"});
+        EXPECT_EQ(ps.status, 0) << mode << ": " << ps.err;
+        EXPECT_NE(ps.out.find("cedev"), std::string::npos) << mode << ": " << ps.out;
+    }
+    const int other = Run("window probeAfter 10 40 50 50 0x07E0");
+    ASSERT_EQ(Cedev({"wait-idle"}).status, 0);
+    EXPECT_EQ(Screenshot().At(20, 50), Rgb(0x07E0)) << "another program still gets its window";
+    EXPECT_NE(Cedev({"ps"}).out.find(std::to_string(other) + " "), std::string::npos);
+}
+
 struct CommandRow {
     std::vector<std::string> args;
     int status;

@@ -307,6 +307,37 @@ TEST(CompositorTest, OverlappingWindowsComposeInZOrderOverTheShell)
     EXPECT_EQ(pixel(70, 100), 0xF800);
 }
 
+struct TreeShape {
+    const char* name;
+    bool chain;  // each window the child of the last; else all children of the root
+};
+
+// Far deeper and wider than a client may build: removal neither recurses nor
+// searches the whole table per window.
+TEST(WindowStackTest, RemovingALargeTreeRemovesEveryWindowOnce)
+{
+    constexpr size_t kWindows = 200000;
+    for (const TreeShape& shape : {TreeShape{"chain", true}, TreeShape{"siblings", false}}) {
+        WindowStack stack;
+        const uint64_t root = stack.Add(1, 0).handle;
+        const uint64_t other = stack.Add(2, 0).handle;
+        uint64_t parent = root;
+        for (size_t i = 1; i < kWindows; ++i) {
+            const uint64_t child = stack.Add(1, parent).handle;
+            if (shape.chain)
+                parent = child;
+        }
+        EXPECT_EQ(stack.CountOf(1).all, kWindows) << shape.name;
+        EXPECT_EQ(stack.CountOf(1).topLevel, 1u) << shape.name;
+        const std::vector<uint64_t> removed = stack.Remove(root);
+        EXPECT_EQ(removed.size(), kWindows) << shape.name;
+        EXPECT_EQ(removed.front(), root) << shape.name;
+        EXPECT_EQ(stack.Find(parent), nullptr) << shape.name;
+        EXPECT_EQ(stack.CountOf(1).all, 0u) << shape.name;
+        EXPECT_EQ(stack.Order(), std::vector<ServerWindow*>{stack.Find(other)}) << shape.name;
+    }
+}
+
 TEST(NameTableTest, ANameLivesWhileAnyClientHoldsIt)
 {
     NameTable names;
