@@ -1,6 +1,7 @@
 // Import and export of registry files, for the device's tools: the two text
 // forms users exchange, "REGEDIT4" (8-bit) and "Windows Registry Editor
-// Version 5.00" (UTF-16LE with a byte-order mark). The same operations are
+// Version 5.00" (UTF-16LE with a byte-order mark when exported; imported from
+// UTF-16 or 8-bit text, see reg_file_encoding.h). The same operations are
 // exported to C as CeRegImportFile and CeRegExportFile in <ce/cedev.h>.
 #pragma once
 

@@ -10,7 +10,7 @@
 namespace ce {
 
 enum class RegFileForm {
-    Version5,  // "Windows Registry Editor Version 5.00", UTF-16LE with a byte-order mark
+    Version5,  // "Windows Registry Editor Version 5.00": written as UTF-16LE, read from UTF-16 or 8-bit text
     Regedit4,  // "REGEDIT4", 8-bit text
 };
 

@@ -1,6 +1,7 @@
 #include "registry/reg_file_reader.h"
 
 #include "registry/key_name.h"
+#include "registry/reg_file_encoding.h"
 
 #include <ce/registry.h>
 
@@ -74,8 +75,10 @@ bool RegFileReader::Read(std::string_view bytes, std::vector<RegFileOp>& ops, st
     ops.clear();
     ops_ = &ops;
     inKey_ = false;
+    line_ = 1;
     std::u16string text;
-    bool ok = Decode(bytes, text);
+    std::string why;
+    bool ok = DecodeRegFile(bytes, form_, text, why) || Fail(why);
     if (ok) {
         std::vector<Line> lines = LogicalLines(text);
         line_ = lines.empty() ? 1 : lines.front().number;
@@ -84,8 +87,7 @@ bool RegFileReader::Read(std::string_view bytes, std::vector<RegFileOp>& ops, st
         ok = header == expected ||
              Fail(form_ == RegFileForm::Version5
                       ? "a UTF-16 file must start with \"Windows Registry Editor Version 5.00\""
-                      : "the file must start with \"REGEDIT4\" (8-bit) or be a UTF-16 \"Windows Registry Editor "
-                        "Version 5.00\" file with a byte-order mark");
+                      : "the file must start with \"REGEDIT4\" or \"Windows Registry Editor Version 5.00\"");
         for (size_t i = 1; ok && i < lines.size(); ++i)
             ok = ReadLine(lines[i]);
     }
@@ -94,24 +96,6 @@ bool RegFileReader::Read(std::string_view bytes, std::vector<RegFileOp>& ops, st
         ops.clear();
     }
     return ok;
-}
-
-bool RegFileReader::Decode(std::string_view bytes, std::u16string& text)
-{
-    line_ = 1;
-    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
-        form_ = RegFileForm::Version5;
-        if (bytes.size() % 2 != 0)
-            return Fail("a UTF-16 file has an odd number of bytes");
-        for (size_t i = 2; i < bytes.size(); i += 2)
-            text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
-        return true;
-    }
-    // The 8-bit form is read as Latin-1, the device's code page for these files.
-    form_ = RegFileForm::Regedit4;
-    for (char c : bytes)
-        text.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
-    return true;
 }
 
 // Joins lines that end with a backslash (the continuation of hex lists) and

@@ -36,7 +36,6 @@ private:
         std::u16string text;
     };
 
-    bool Decode(std::string_view bytes, std::u16string& text);
     std::vector<Line> LogicalLines(std::u16string_view text);
     bool ReadLine(const Line& line);
     bool ReadSection(std::u16string_view text);

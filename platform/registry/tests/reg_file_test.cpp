@@ -21,16 +21,6 @@ std::string Utf16File(std::u16string_view text)
     return bytes;
 }
 
-std::vector<uint8_t> Units(std::u16string_view text)
-{
-    std::vector<uint8_t> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-
 struct Expected {
     const char16_t* key;
     const char16_t* name;
@@ -234,7 +224,14 @@ TEST_F(RegFileTest, BadFilesAreRefusedWholeWithTheLine)
     };
     const Row rows[] = {
         {"no header", "[HKEY_CURRENT_USER\\X]\r\n", "line 1:"},
-        {"5.00 header in 8 bits", "Windows Registry Editor Version 5.00\r\n", "line 1:"},
+        {"UTF-8 mark before REGEDIT4", "\xEF\xBB\xBFREGEDIT4\r\n", "line 1:"},
+        {"5.00 header misspelt in 8 bits", "Windows Registry Editor version 5.00\r\n", "line 1:"},
+        {"UTF-8 5.00 file, LF", "Windows Registry Editor Version 5.00\n\n[HKCU\\Imported]\n\"V\"=dword:xyz\n", "line 4:"},
+        {"UTF-8 5.00 file with a mark", "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n[HKCU\\Imported]\r\n\"\xC3\xA9\"=\"\r\n",
+         "line 3:"},
+        {"Windows-1252 5.00 file, after a continuation",
+         "Windows Registry Editor Version 5.00\r\n[HKCU\\Imported]\r\n\"caf\xE9\"=hex:00,\\\r\n  01\r\nstray\r\n",
+         "line 5:"},
         {"empty file", "", "line 1:"},
         {"unknown root", head + "[HKEY_NOWHERE\\X]\r\n", "line 4:"},
         {"unclosed key", head + "[HKEY_CURRENT_USER\\X\r\n", "line 4:"},

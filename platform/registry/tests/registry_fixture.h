@@ -27,6 +27,17 @@ inline std::u16string Widen(std::string_view text)
     return std::u16string(text.begin(), text.end());
 }
 
+// Text as the registry stores it: UTF-16LE bytes, without a NUL.
+inline std::vector<uint8_t> Units(std::u16string_view text)
+{
+    std::vector<uint8_t> bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
