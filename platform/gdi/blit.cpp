@@ -3,6 +3,7 @@
 #include "gdi/paint.h"
 #include "gdi/pixel_format.h"
 #include "gdi/pixel_ops.h"
+#include "gdi/rect_ops.h"
 
 #include <ce/errors.h>
 #include <ce/kernel.h>
@@ -43,15 +44,13 @@ BOOL Blit(HDC dstHandle, RECT dst, HDC srcHandle, RECT src, DWORD rop)
         return FALSE;
     }
     Canvas canvas = dc->Open();
-    dst = RECT{dst.left + canvas.Origin().x, dst.top + canvas.Origin().y, dst.right + canvas.Origin().x,
-               dst.bottom + canvas.Origin().y};
+    dst = RectOffset(dst, canvas.Origin().x, canvas.Origin().y);
     PixelBuffer source{};
     std::vector<uint32_t> colouredMono;
     if (srcDc) {
         Canvas from = srcDc->Open();
         source = from.Buffer();
-        src = RECT{src.left + from.Origin().x, src.top + from.Origin().y, src.right + from.Origin().x,
-                   src.bottom + from.Origin().y};
+        src = RectOffset(src, from.Origin().x, from.Origin().y);
         if (srcDc->IsMemory() && srcDc->CurrentBitmap()->IsMonochrome() && dc->CompatibleBits() != 1)
             colouredMono = ColourMonochrome(*dc, from.Buffer(), source);
     }
@@ -68,11 +67,20 @@ BOOL Blit(HDC dstHandle, RECT dst, HDC srcHandle, RECT src, DWORD rop)
     return TRUE;
 }
 
+// The rectangle a program gives as a corner and a size, in 64 bits.
+Box64 Extent(int x, int y, int width, int height)
+{
+    return Box64{x, y, int64_t{x} + width, int64_t{y} + height};
+}
+
 }  // namespace
 
 CE_API BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop)
 {
-    return Blit(dst, RECT{x, y, x + width, y + height}, src, RECT{srcX, srcY, srcX + width, srcY + height}, rop);
+    Box64 to = Extent(x, y, width, height), from = Extent(srcX, srcY, width, height);
+    if (!TrimAlike(to, from))
+        to = from = Box64{};
+    return Blit(dst, HeldRect(to), src, HeldRect(from), rop);
 }
 
 CE_API BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
@@ -82,7 +90,7 @@ CE_API BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, in
         SetLastError(ERROR_INVALID_PARAMETER);  // mirroring is not offered
         return FALSE;
     }
-    return Blit(dst, RECT{x, y, x + width, y + height}, src, RECT{srcX, srcY, srcX + srcWidth, srcY + srcHeight}, rop);
+    return Blit(dst, HeldRect(Extent(x, y, width, height)), src, HeldRect(Extent(srcX, srcY, srcWidth, srcHeight)), rop);
 }
 
 CE_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
@@ -91,7 +99,7 @@ CE_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return Blit(dc, RECT{x, y, x + width, y + height}, nullptr, RECT{}, rop);
+    return Blit(dc, HeldRect(Extent(x, y, width, height)), nullptr, RECT{}, rop);
 }
 
 // Source over destination with a constant alpha a: each channel, widened to
@@ -112,11 +120,10 @@ CE_API BOOL AlphaBlend(HDC dstHandle, int x, int y, int width, int height, HDC s
     }
     Canvas canvas = dc->Open();
     Canvas from = srcDc->Open();
-    POINT o = canvas.Origin(), so = from.Origin();
     bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) && from.Bpp() == 32;
-    RECT written = CompositePixels(canvas.Buffer(), RECT{x + o.x, y + o.y, x + o.x + width, y + o.y + height},
+    RECT written = CompositePixels(canvas.Buffer(), RectOffset(HeldRect(Extent(x, y, width, height)), canvas.Origin().x, canvas.Origin().y),
                                    canvas.Clip(), from.Buffer(),
-                                   RECT{srcX + so.x, srcY + so.y, srcX + so.x + srcWidth, srcY + so.y + srcHeight},
+                                   RectOffset(HeldRect(Extent(srcX, srcY, srcWidth, srcHeight)), from.Origin().x, from.Origin().y),
                                    perPixel ? Composite::BlendPremultiplied : Composite::Blend,
                                    blend.SourceConstantAlpha);
     canvas.Damage(written);

@@ -8,6 +8,7 @@
 #include "gdi/pixel_format.h"
 #include "gdi/pixel_ops.h"
 #include "gdi/png_image.h"
+#include "gdi/rect_ops.h"
 #include "kernel/device_paths.h"
 #include "resources/resource_lookup.h"
 
@@ -214,7 +215,8 @@ CE_API BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, in
         return TRUE;
     Canvas canvas = dc->Open();
     POINT o = canvas.Origin();
-    RECT written = CompositePixels(canvas.Buffer(), RECT{x + o.x, y + o.y, x + o.x + width, y + o.y + height},
+    const RECT to = HeldRect(Box64{int64_t{x} + o.x, int64_t{y} + o.y, int64_t{x} + o.x + width, int64_t{y} + o.y + height});
+    RECT written = CompositePixels(canvas.Buffer(), to,
                                    canvas.Clip(), icon->Pixels(), RECT{0, 0, icon->Width(), icon->Height()},
                                    Composite::BlendPremultiplied, 255);
     canvas.Damage(written);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -60,23 +61,28 @@ Image MakeImage(const PixelBuffer& buffer, bool alpha)
                                           buffer.pitch));
 }
 
-pixman_fixed_t Ratio(int numerator, int denominator)
+// A 16.16 fixed-point value, held to pixman's range: a rectangle spanning
+// much of the int range has no exact transform there, only a defined one.
+pixman_fixed_t Fixed(__int128 value)
 {
-    return static_cast<pixman_fixed_t>((static_cast<int64_t>(numerator) << 16) / denominator);
+    constexpr __int128 kMin = std::numeric_limits<pixman_fixed_t>::min(), kMax = std::numeric_limits<pixman_fixed_t>::max();
+    return static_cast<pixman_fixed_t>(std::clamp(value, kMin, kMax));
 }
+
+pixman_fixed_t Ratio(int64_t numerator, int64_t denominator) { return Fixed((__int128{numerator} << 16) / denominator); }
 
 // Maps destination pixels onto the source rectangle; the caller composites
 // with source coordinates equal to destination coordinates.
 void SetScale(pixman_image_t* src, const RECT& dstRect, const RECT& srcRect)
 {
-    int dw = dstRect.right - dstRect.left, dh = dstRect.bottom - dstRect.top;
-    int sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
+    int64_t dw = int64_t{dstRect.right} - dstRect.left, dh = int64_t{dstRect.bottom} - dstRect.top;
+    int64_t sw = int64_t{srcRect.right} - srcRect.left, sh = int64_t{srcRect.bottom} - srcRect.top;
     pixman_transform_t t;
     pixman_transform_init_identity(&t);
     t.matrix[0][0] = Ratio(sw, dw);
     t.matrix[1][1] = Ratio(sh, dh);
-    t.matrix[0][2] = (srcRect.left << 16) - static_cast<pixman_fixed_t>((static_cast<int64_t>(dstRect.left) * sw << 16) / dw);
-    t.matrix[1][2] = (srcRect.top << 16) - static_cast<pixman_fixed_t>((static_cast<int64_t>(dstRect.top) * sh << 16) / dh);
+    t.matrix[0][2] = Fixed((__int128{srcRect.left} << 16) - (__int128{dstRect.left} * sw << 16) / dw);
+    t.matrix[1][2] = Fixed((__int128{srcRect.top} << 16) - (__int128{dstRect.top} * sh << 16) / dh);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
@@ -101,7 +107,7 @@ bool ClipOneToOne(const PixelBuffer& src, RECT& dstRect, const RECT& dstClip, RE
 
 bool SameSize(const RECT& a, const RECT& b)
 {
-    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+    return int64_t{a.right} - a.left == int64_t{b.right} - b.left && int64_t{a.bottom} - a.top == int64_t{b.bottom} - b.top;
 }
 
 }  // namespace
@@ -255,23 +261,25 @@ RECT RasterOp(const PixelBuffer& dst, const RECT& dstRect, const RECT& dstClip, 
     RECT target = RectIntersect(dstRect, clip);
     if (!dst.bits || RectEmpty(target))
         return RECT{};
-    // The source, converted to the destination's format and size first.
+    // The source, converted to the destination's format and scale first;
+    // only the part that lands inside the clip is staged.
     std::vector<uint32_t> converted;
     PixelBuffer staged{};
     if (src) {
-        int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
+        int w = target.right - target.left, h = target.bottom - target.top;
         staged = PixelBuffer{nullptr, w, h, ((w * dst.bitsPerPixel / 8) + 3) & ~3, dst.bitsPerPixel};
         converted.assign(static_cast<size_t>(staged.pitch) * h / 4 + 1, 0);
         staged.bits = converted.data();
         RECT all{0, 0, w, h};
-        if (RectEmpty(CompositePixels(staged, all, all, *src, srcRect, Composite::Copy, 255)))
+        if (RectEmpty(CompositePixels(staged, RectOffset(dstRect, -target.left, -target.top), all, *src, srcRect,
+                                      Composite::Copy, 255)))
             return RECT{};
     }
     auto index = static_cast<uint8_t>((rop >> 16) & 0xFF);
     uint32_t mask = dst.bitsPerPixel == 16 ? 0xFFFFu : 0xFFFFFFu;
     for (int y = target.top; y < target.bottom; ++y) {
         for (int x = target.left; x < target.right; ++x) {
-            uint32_t s = src ? ReadPixel(staged, x - dstRect.left, y - dstRect.top) : 0;
+            uint32_t s = src ? ReadPixel(staged, x - target.left, y - target.top) : 0;
             uint32_t d = ReadPixel(dst, x, y);
             WritePixel(dst, x, y, Apply(index, s, pattern, d) & mask);
         }

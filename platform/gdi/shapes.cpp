@@ -9,6 +9,7 @@
 #include <ce/kernel.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 using namespace ce;
@@ -35,7 +36,7 @@ void FillSpans(Canvas& canvas, const ShapeSpans& shape, uint32_t pixel)
     for (size_t i = 0, end = 0; i < shape.rows.size(); i = end) {
         for (end = i + 1; end < shape.rows.size() && SameSpan(shape.rows[end], shape.rows[i]);)
             ++end;
-        FillRows(canvas, shape.rows[i], shape.top + static_cast<int>(i), shape.top + static_cast<int>(end), pixel);
+        FillRows(canvas, shape.rows[i], shape.first + static_cast<int>(i), shape.first + static_cast<int>(end), pixel);
     }
 }
 
@@ -55,7 +56,7 @@ void FillDifference(Canvas& canvas, int top, int bottom, const Span& outer, cons
 
 Span RowAt(const ShapeSpans& shape, int y)
 {
-    int i = y - shape.top;
+    int i = y - shape.first;
     if (i < 0 || i >= static_cast<int>(shape.rows.size()))
         return Span{};
     return shape.rows[static_cast<size_t>(i)];
@@ -70,8 +71,8 @@ void DrawThin(Canvas& canvas, const ShapeSpans& shape, std::optional<uint32_t> b
         for (end = i + 1; end < shape.rows.size() && SameSpan(shape.rows[end], shape.rows[i]) &&
                           SameSpan(InteriorOf(shape, end), interior);)
             ++end;
-        const int top = shape.top + static_cast<int>(i);
-        const int bottom = shape.top + static_cast<int>(end);
+        const int top = shape.first + static_cast<int>(i);
+        const int bottom = shape.first + static_cast<int>(end);
         if (brush)
             FillRows(canvas, interior, top, bottom, *brush);
         FillDifference(canvas, top, bottom, shape.rows[i], interior, pen);
@@ -80,35 +81,38 @@ void DrawThin(Canvas& canvas, const ShapeSpans& shape, std::optional<uint32_t> b
 
 // A pen of width w is centred on the one-pixel outline: w / 2 pixels
 // outside it and the rest on and inside it.
-void DrawWide(Canvas& canvas, RECT box, int cw, int ch, int width, std::optional<uint32_t> brush, uint32_t pen)
+void DrawWide(Canvas& canvas, const Box64& box, int64_t cw, int64_t ch, int width, std::optional<uint32_t> brush,
+              uint32_t pen)
 {
-    int out = width / 2, in = (width - 1) / 2 + 1;
-    ShapeSpans outer = RoundRectSpans(box.left - out, box.top - out, box.right + out, box.bottom + out, cw + 2 * out,
-                                      ch + 2 * out);
-    ShapeSpans inner = RoundRectSpans(box.left + in, box.top + in, box.right - in, box.bottom - in, cw - 2 * in,
-                                      ch - 2 * in);
+    const int64_t out = width / 2, in = (width - 1) / 2 + 1;
+    ShapeSpans outer = RoundRectSpans(Box64{box.left - out, box.top - out, box.right + out, box.bottom + out},
+                                      cw + 2 * out, ch + 2 * out, canvas.Clip());
+    ShapeSpans inner = RoundRectSpans(Box64{box.left + in, box.top + in, box.right - in, box.bottom - in}, cw - 2 * in,
+                                      ch - 2 * in, canvas.Clip());
     if (brush)
         FillSpans(canvas, inner, *brush);
     for (size_t i = 0; i < outer.rows.size(); ++i) {
-        int y = outer.top + static_cast<int>(i);
+        int y = outer.first + static_cast<int>(i);
         FillDifference(canvas, y, y + 1, outer.rows[i], RowAt(inner, y), pen);
     }
 }
 
-BOOL DrawFigure(HDC handle, RECT box, int cw, int ch)
+// Edges, corners and pens are worked out in 64 bits: a program may give
+// any int, and a wide pen or an origin moves an edge beyond that range.
+BOOL DrawFigure(HDC handle, const RECT& logical, int64_t cw, int64_t ch)
 {
     auto dc = GetDc(handle);
     if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    Canvas canvas = dc->Open();
+    Box64 box = ToBox(logical, canvas.Origin());
     if (box.left > box.right)
         std::swap(box.left, box.right);
     if (box.top > box.bottom)
         std::swap(box.top, box.bottom);
-    Canvas canvas = dc->Open();
-    box = RECT{box.left + canvas.Origin().x, box.top + canvas.Origin().y, box.right + canvas.Origin().x,
-               box.bottom + canvas.Origin().y};
+    const RECT& clip = canvas.Clip();
     const Pen& pen = dc->CurrentPen();
     std::optional<uint32_t> brush;
     if (auto colour = BrushColour(dc->CurrentBrush()))
@@ -117,9 +121,10 @@ BOOL DrawFigure(HDC handle, RECT box, int cw, int ch)
     if (pen.style == PS_NULL) {
         // Without a pen the figure is one pixel smaller each way.
         if (brush)
-            FillSpans(canvas, RoundRectSpans(box.left, box.top, box.right - 1, box.bottom - 1, cw, ch), *brush);
+            FillSpans(canvas, RoundRectSpans(Box64{box.left, box.top, box.right - 1, box.bottom - 1}, cw, ch, clip),
+                      *brush);
     } else if (pen.width == 1) {
-        DrawThin(canvas, RoundRectSpans(box.left, box.top, box.right, box.bottom, cw, ch), brush, penPixel);
+        DrawThin(canvas, RoundRectSpans(box, cw, ch, clip), brush, penPixel);
     } else {
         DrawWide(canvas, box, cw, ch, pen.width, brush, penPixel);
     }
@@ -139,9 +144,7 @@ CE_API int FillRect(HDC handle, const RECT* rect, HBRUSH brush)
     if (!colour)
         return 0;
     Canvas canvas = dc->Open();
-    POINT o = canvas.Origin();
-    canvas.Fill(RECT{rect->left + o.x, rect->top + o.y, rect->right + o.x, rect->bottom + o.y},
-                ColorToPixel(canvas.Bpp(), *colour));
+    canvas.Fill(ClipBox(ToBox(*rect, canvas.Origin()), canvas.Clip()), ColorToPixel(canvas.Bpp(), *colour));
     return 1;
 }
 
@@ -152,7 +155,7 @@ CE_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 
 CE_API BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    return DrawFigure(dc, RECT{left, top, right, bottom}, std::abs(ellipseWidth), std::abs(ellipseHeight));
+    return DrawFigure(dc, RECT{left, top, right, bottom}, std::llabs(ellipseWidth), std::llabs(ellipseHeight));
 }
 
 CE_API COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)
@@ -161,7 +164,7 @@ CE_API COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)
     if (!dc)
         return static_cast<COLORREF>(-1);
     Canvas canvas = dc->Open();
-    int bx = x + canvas.Origin().x, by = y + canvas.Origin().y;
+    int bx = SaturateInt(int64_t{x} + canvas.Origin().x), by = SaturateInt(int64_t{y} + canvas.Origin().y);
     if (!canvas.Contains(bx, by))
         return static_cast<COLORREF>(-1);
     uint32_t pixel = ColorToPixel(canvas.Bpp(), colour);
@@ -175,7 +178,7 @@ CE_API COLORREF GetPixel(HDC handle, int x, int y)
     if (!dc)
         return CLR_INVALID;
     Canvas canvas = dc->Open();
-    int bx = x + canvas.Origin().x, by = y + canvas.Origin().y;
+    int bx = SaturateInt(int64_t{x} + canvas.Origin().x), by = SaturateInt(int64_t{y} + canvas.Origin().y);
     if (!canvas.Contains(bx, by))
         return CLR_INVALID;
     return PixelToColor(canvas.Bpp(), ReadPixel(canvas.Buffer(), bx, by));

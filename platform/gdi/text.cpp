@@ -34,35 +34,40 @@ TextStyle StyleOf(const DeviceContext& dc)
     return style;
 }
 
+// Placement is worked out in 64 bits: the rectangle may span the whole int
+// range, whose width does not fit in an int.
+int64_t Width(const RECT& rect) { return int64_t{rect.right} - rect.left; }
+int64_t Height(const RECT& rect) { return int64_t{rect.bottom} - rect.top; }
+
 // The first line's top for the vertical flags, which act on a single line only.
-int FirstLineTop(const RECT& rect, int textHeight, UINT format)
+int64_t FirstLineTop(const RECT& rect, int64_t textHeight, UINT format)
 {
     if (!(format & DT_SINGLELINE))
         return rect.top;
     if (format & DT_VCENTER)
-        return rect.top + (rect.bottom - rect.top - textHeight) / 2;
+        return rect.top + (Height(rect) - textHeight) / 2;
     if (format & DT_BOTTOM)
         return rect.bottom - textHeight;
     return rect.top;
 }
 
-int LineLeft(const RECT& rect, int width, UINT format)
+int64_t LineLeft(const RECT& rect, int width, UINT format)
 {
     if (format & DT_CENTER)
-        return rect.left + (rect.right - rect.left - width) / 2;
+        return rect.left + (Width(rect) - width) / 2;
     if (format & DT_RIGHT)
-        return rect.right - width;
+        return int64_t{rect.right} - width;
     return rect.left;
 }
 
-void DrawLines(DeviceContext& dc, const std::vector<TextLine>& lines, const RECT& rect, int top, UINT format)
+void DrawLines(DeviceContext& dc, const std::vector<TextLine>& lines, const RECT& rect, int64_t top, UINT format)
 {
     Canvas canvas = dc.Open();
     FontFace& face = dc.CurrentFont().Face();
     POINT o = canvas.Origin();
     RECT clip = (format & DT_NOCLIP) ? canvas.Clip() : RectOffset(rect, o.x, o.y);
     TextStyle style = StyleOf(dc);
-    int y = top;
+    int64_t y = top;
     for (const TextLine& line : lines) {
         style.underline = line.underline;
         DrawRun(canvas, face, LineLeft(rect, line.width, format) + o.x, y + o.y, line.text, clip, style);
@@ -92,20 +97,20 @@ CE_API int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT form
         return 0;
     }
     FontFace& face = dc->CurrentFont().Face();
-    std::vector<TextLine> lines = LayoutText(face, TextOf(text, count), rect->right - rect->left, format);
-    int height = static_cast<int>(lines.size()) * face.Height();
+    std::vector<TextLine> lines = LayoutText(face, TextOf(text, count), SaturateInt(Width(*rect)), format);
+    const int height = SaturateInt(static_cast<int64_t>(lines.size()) * face.Height());
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& line : lines)
             widest = std::max(widest, line.width);
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + height;
+        rect->right = SaturateInt(int64_t{rect->left} + widest);
+        rect->bottom = SaturateInt(int64_t{rect->top} + height);
         return height;
     }
-    int top = FirstLineTop(*rect, height, format);
+    const int64_t top = FirstLineTop(*rect, height, format);
     DrawLines(*dc, lines, *rect, top, format);
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
-        return top - rect->top + height;
+        return SaturateInt(top - rect->top + height);
     return height;
 }
 
@@ -127,7 +132,7 @@ CE_API BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect
     if (text && count > 0) {
         TextStyle style = StyleOf(*dc);
         style.opaque = style.opaque && !(rect && (options & ETO_OPAQUE));
-        DrawRun(canvas, dc->CurrentFont().Face(), x + o.x, y + o.y, TextOf(text, static_cast<int>(count)), clip, style,
+        DrawRun(canvas, dc->CurrentFont().Face(), int64_t{x} + o.x, int64_t{y} + o.y, TextOf(text, static_cast<int>(count)), clip, style,
                 dx);
     }
     return TRUE;

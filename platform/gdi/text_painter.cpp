@@ -87,7 +87,8 @@ TextBlend565& BlendFor(COLORREF colour)
 // The common case of an anti-aliased glyph on a 16-bit surface; each row is
 // walked by pointer. Caption text on every frame of a page spends most of
 // its time here.
-void BlendGlyph565(const PixelBuffer& buffer, const Glyph& glyph, int gx, int gy, const RECT& box, COLORREF colour)
+void BlendGlyph565(const PixelBuffer& buffer, const Glyph& glyph, int64_t gx, int64_t gy, const RECT& box,
+                   COLORREF colour)
 {
     const auto solid = static_cast<uint16_t>(ColorToPixel(16, colour));
     TextBlend565& blend = BlendFor(colour);
@@ -103,9 +104,9 @@ void BlendGlyph565(const PixelBuffer& buffer, const Glyph& glyph, int gx, int gy
     }
 }
 
-void BlendGlyph(Canvas& canvas, const Glyph& glyph, int gx, int gy, const RECT& clip, const TextStyle& style)
+void BlendGlyph(Canvas& canvas, const Glyph& glyph, int64_t gx, int64_t gy, const RECT& clip, const TextStyle& style)
 {
-    RECT box = RectIntersect(RECT{gx, gy, gx + glyph.width, gy + glyph.rows}, clip);
+    RECT box = ClipBox(Box64{gx, gy, gx + glyph.width, gy + glyph.rows}, clip);
     if (RectEmpty(box))
         return;
     const PixelBuffer& buffer = canvas.Buffer();
@@ -141,11 +142,11 @@ void BlendGlyph(Canvas& canvas, const Glyph& glyph, int gx, int gy, const RECT& 
 
 namespace {
 
-int RunWidth(FontFace& face, std::u16string_view text, const int* dx)
+int64_t RunWidth(FontFace& face, std::u16string_view text, const int* dx)
 {
     if (!dx)
         return MeasureRun(face, text);
-    int width = 0;
+    int64_t width = 0;
     for (size_t i = 0, n = 0; i < text.size(); ++n) {
         NextCodePoint(text, i);
         width += dx[n];
@@ -163,24 +164,24 @@ int MeasureRun(FontFace& face, std::u16string_view text)
     return width;
 }
 
-void DrawRun(Canvas& canvas, FontFace& face, int x, int y, std::u16string_view text, const RECT& clip,
+void DrawRun(Canvas& canvas, FontFace& face, int64_t x, int64_t y, std::u16string_view text, const RECT& clip,
              const TextStyle& style, const int* dx)
 {
     RECT limit = RectIntersect(clip, canvas.Clip());
     if (RectEmpty(limit))
         return;
-    int width = RunWidth(face, text, dx);
+    int64_t width = RunWidth(face, text, dx);
     if (style.opaque)
-        canvas.Fill(RectIntersect(RECT{x, y, x + width, y + face.Height()}, limit), ColorToPixel(canvas.Bpp(), style.background));
-    int baseline = y + face.Ascent();
-    int pen = x;
+        canvas.Fill(ClipBox(Box64{x, y, x + width, y + face.Height()}, limit), ColorToPixel(canvas.Bpp(), style.background));
+    int64_t baseline = y + face.Ascent();
+    int64_t pen = x;
     for (size_t i = 0, n = 0; i < text.size(); ++n) {
         size_t start = i;
         const Glyph& glyph = face.GlyphOf(NextCodePoint(text, i));
         BlendGlyph(canvas, glyph, pen + glyph.left, baseline - glyph.top, limit, style);
         int advance = dx ? dx[n] : glyph.advance;
         if (style.underline == static_cast<int>(start))
-            canvas.Fill(RectIntersect(RECT{pen, baseline + 1, pen + advance, baseline + 2}, limit),
+            canvas.Fill(ClipBox(Box64{pen, baseline + 1, pen + advance, baseline + 2}, limit),
                         ColorToPixel(canvas.Bpp(), style.colour));
         pen += advance;
     }

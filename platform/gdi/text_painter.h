@@ -7,6 +7,7 @@
 
 #include <ce/types.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace ce {
@@ -24,8 +25,9 @@ int MeasureRun(FontFace& face, std::u16string_view text);
 
 // Draws a run with its cell's top-left at (x, y) in buffer coordinates,
 // nothing outside clip (also buffer coordinates). dx, when given, holds the
-// advance of each character.
-void DrawRun(Canvas& canvas, FontFace& face, int x, int y, std::u16string_view text, const RECT& clip,
+// advance of each character. The position is 64-bit: a program's placement
+// box may put it anywhere an int and an origin reach.
+void DrawRun(Canvas& canvas, FontFace& face, int64_t x, int64_t y, std::u16string_view text, const RECT& clip,
              const TextStyle& style, const int* dx = nullptr);
 
 }  // namespace ce

@@ -145,11 +145,12 @@ TEST(RoundRectTest, TallFiguresFollowTheirRows)
         SelectObject(canvas.dc, oldBrush);
         DeleteObject(red);
         const int shrink = row.pen ? 0 : 1;
-        const ce::ShapeSpans shape = ce::RoundRectSpans(row.box.left, row.box.top, row.box.right - shrink,
-                                                        row.box.bottom - shrink, row.corner, row.corner);
+        const ce::ShapeSpans shape =
+            ce::RoundRectSpans(ce::Box64{row.box.left, row.box.top, row.box.right - shrink, row.box.bottom - shrink},
+                               row.corner, row.corner, RECT{0, 0, kWidth, kHeight});
         for (int y = 0; y < kHeight; ++y) {
-            const size_t i = static_cast<size_t>(y - shape.top);
-            const bool inRows = y >= shape.top && i < shape.rows.size();
+            const size_t i = static_cast<size_t>(y - shape.first);
+            const bool inRows = y >= shape.first && i < shape.rows.size();
             const ce::Span span = inRows ? shape.rows[i] : ce::Span{};
             const ce::Span interior = inRows && row.pen ? ce::InteriorOf(shape, i) : span;
             for (int x = 0; x < kWidth; ++x) {
