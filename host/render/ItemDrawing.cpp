@@ -6,6 +6,8 @@
 #include <ce/resources.h>
 #include <ce/user.h>
 
+#include <algorithm>
+
 namespace vantoro {
 
 namespace {
@@ -13,6 +15,18 @@ namespace {
 // A picture's constant alpha: opaque on the selected node, faint elsewhere.
 constexpr BYTE kSelectedPictureAlpha = 255;
 constexpr BYTE kPictureAlpha = 100;
+
+// A plugin that declines may leave any cell, edges at INT_MIN or INT_MAX
+// included. Its edges are held this far from the origin, well beyond any
+// surface, so that the frame's, the picture's and the icon's sizes and
+// centres stay in the int range; GDI draws only what lies on the surface.
+constexpr INT kFarEdge = 1 << 29;
+
+RECT HeldCell(const RECT& cell)
+{
+    auto hold = [](INT v) { return std::clamp(v, -kFarEdge, kFarEdge); };
+    return RECT{hold(cell.left), hold(cell.top), hold(cell.right), hold(cell.bottom)};
+}
 
 void DrawFrame(HDC dc, const RECT& outer, const RECT& inner, INT corner, bool selected)
 {
@@ -74,7 +88,7 @@ INT WINAPI DrawNodeDefault(CVantoroPlugin*, CVantoroNode* node, HDC dc, HDC bitm
     if (!node || !cell)
         return 1;
     const INT m = g_host ? g_host->metrics.itemInset : 0;
-    const RECT& c = *cell;
+    const RECT c = HeldCell(*cell);
     const INT t = m / 2 > 0 ? m / 2 : 1;
     const RECT outer{c.left + m, c.top + m, c.right - m, c.bottom - m};
     const RECT inner{outer.left + t, outer.top + t, outer.right - t, outer.bottom - t};

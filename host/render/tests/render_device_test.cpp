@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,23 @@ WORD ScreenPixel(int x, int y)
     int width = 0;
     const WORD* screen = CeScreenPixels(&width, nullptr);
     return screen[y * width + x];
+}
+
+// A 10 x 10 picture of the screen's format, all red.
+HBITMAP RedPicture()
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP red = CreateCompatibleBitmap(screen, 10, 10);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, red);
+    RECT all{0, 0, 10, 10};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return red;
 }
 
 // A page's node list, linked both ways and numbered from 0.
@@ -175,20 +193,7 @@ TEST_F(RenderTest, TheQvgaPageLayout)
 // host's 32-pixel icon centred on the tile at (19, 42).
 TEST_F(RenderTest, DefaultDrawingOfACell)
 {
-    HBITMAP red = nullptr;
-    {
-        HDC screen = GetDC(nullptr);
-        red = CreateCompatibleBitmap(screen, 10, 10);
-        ReleaseDC(nullptr, screen);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, red);
-        RECT all{0, 0, 10, 10};
-        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-    }
+    HBITMAP red = RedPicture();
     const WORD grey = 0x8410;
     const WORD faintRed = PackRgb565(RGB(100, 0, 0));
     const WORD red565 = 0xF800;
@@ -235,6 +240,52 @@ TEST_F(RenderTest, DefaultDrawingOfACell)
         for (const Probe& probe : row.probes)
             EXPECT_EQ(Pixel(host_->backBuffer, probe.x, probe.y), probe.pixel)
                 << row.what << " at " << probe.x << "," << probe.y;
+    }
+    DeleteObject(red);
+}
+
+// A plugin's DrawNode that declines may leave any cell behind, and the
+// default drawing then draws it. Whatever its extent, the call draws what
+// lies on the surface and returns: here the cell's left edge is at column
+// 5 and its other edges are far away, so every row shows the frame's left
+// side (column 7 outer frame, 8 inner frame) and the tile or the picture
+// blended over it from column 9.
+TEST_F(RenderTest, ACellOfAbsurdExtentDrawsOnlyWhatIsInView)
+{
+    HBITMAP red = RedPicture();
+    const WORD grey = 0x8410;
+    const WORD faintRed = PackRgb565(RGB(100, 0, 0));
+    constexpr INT kBig = 100000000;
+    struct Row {
+        const char* what;
+        RECT cell;
+        bool picture;
+        bool keepAspect;
+    } rows[] = {
+        {"a hundred million rows each way", {5, -kBig, 65, kBig}, false, false},
+        {"to the ends of the int range", {5, INT_MIN, INT_MAX, INT_MAX}, false, false},
+        {"to the ends, with a picture", {5, INT_MIN, INT_MAX, INT_MAX}, true, false},
+        {"to the ends, with a picture kept in shape", {5, INT_MIN, INT_MAX, INT_MAX}, true, true},
+        {"a hundred million rows, with a picture", {5, -kBig, 65, kBig}, true, false},
+    };
+    for (const Row& row : rows) {
+        Fill(host_->backBuffer, grey);
+        NodeList list(1);
+        list[0]->Picture = row.picture ? red : nullptr;
+        list[0]->KeepAspect = row.keepAspect;
+        RECT cell = row.cell;
+        {
+            HDC dc = nullptr;
+            ASSERT_EQ(host_->backBuffer->GetDC(&dc), DD_OK);
+            EXPECT_EQ(DrawNodeDefault(nullptr, list[0], dc, PageDc(), &cell, FALSE, nullptr), 1) << row.what;
+            host_->backBuffer->ReleaseDC(dc);
+        }
+        for (int y : {m().panelHeight / 4, m().panelHeight / 2, m().panelHeight - 1}) {
+            EXPECT_EQ(Pixel(host_->backBuffer, 6, y), grey) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->backBuffer, 7, y), kWhite) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->backBuffer, 8, y), kWhite) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->backBuffer, 9, y), row.picture ? faintRed : kBlack) << row.what << ", row " << y;
+        }
     }
     DeleteObject(red);
 }
