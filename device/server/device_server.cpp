@@ -1,5 +1,6 @@
 #include "server/device_server.h"
 
+#include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -135,6 +136,7 @@ void DeviceServer::Run()
             Dispatch(events[i]);
         }
         FlushAll();
+        ResumeAccepting();
     }
 }
 
@@ -163,13 +165,49 @@ void DeviceServer::Accept()
 {
     for (;;) {
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                PauseAccepting();
             return;
+        }
         ClientId id = nextClient_++;
         clients_[id] = std::make_unique<ClientConnection>(id, fd);
         epoll_event event{EPOLLIN, {.u64 = id}};
         epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event);
     }
+}
+
+// A connection the server has no descriptor for stays waiting, and keeps the
+// listening socket ready: left in the poll, it would wake the loop at once,
+// for ever. It leaves the poll, and the clients the server has are served.
+void DeviceServer::PauseAccepting()
+{
+    if (!accepting_)
+        return;
+    accepting_ = false;
+    epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
+    Log("out of descriptors: new clients wait until one is free");
+}
+
+// After each round of the loop, which is where the server closes what it
+// holds (a client gone, a window destroyed, a reply's copies sent).
+// Connections are let in again once a client's socket and the copy that its
+// hello's answer carries both fit.
+void DeviceServer::ResumeAccepting()
+{
+    if (accepting_)
+        return;
+    const int socketRoom = fcntl(listenFd_, F_DUPFD_CLOEXEC, 0);
+    const int replyRoom = socketRoom < 0 ? -1 : fcntl(listenFd_, F_DUPFD_CLOEXEC, 0);
+    for (int fd : {socketRoom, replyRoom})
+        if (fd >= 0)
+            close(fd);
+    if (replyRoom < 0)
+        return;
+    accepting_ = true;
+    epoll_event listenEvent{EPOLLIN, {.u64 = kListenKey}};
+    epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &listenEvent);
+    Log("accepting new clients again");
 }
 
 void DeviceServer::Serve(ClientConnection& client)

@@ -59,6 +59,8 @@ private:
     // The loop.
     void Dispatch(const epoll_event& event);
     void Accept();
+    void PauseAccepting();
+    void ResumeAccepting();
     void Serve(ClientConnection& client);
     void Drop(ClientId id, const std::string& reason);
     void Forget(ClientConnection& client);
@@ -120,6 +122,7 @@ private:
 
     ServerOptions options_;
     int listenFd_ = -1;
+    bool accepting_ = true;  // whether the listening socket is in the poll
     int epollFd_ = -1;
     int stopFd_ = -1;
     ClientId nextClient_ = 1;

@@ -2,6 +2,7 @@
 // between processes, device-wide names, composition of two processes'
 // windows, and what a killed program leaves behind.
 #include "server/compositor.h"
+#include "server/tests/raw_client.h"
 #include "server/tests/real_device.h"
 
 #include <ce/ce.h>
@@ -10,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,6 +166,106 @@ TEST(MultiProcessTest, AProgramWithoutADeviceSaysHowToStartOneAndEnds)
         EXPECT_EQ(program.Line(), "<end>") << row.name << ": one line only";
         EXPECT_NE(program.Wait(), 0) << row.name;
     }
+}
+
+// A second server, on a device of its own, that may open only a few
+// descriptors: what a device comes to when its programs hold all the server
+// can open.
+class ScarceServer {
+public:
+    static constexpr rlim_t kDescriptors = 24;
+
+    ScarceServer()
+    {
+        char pattern[] = "/tmp/cedev-scarce-XXXXXX";
+        directory = mkdtemp(pattern);
+        server = std::make_unique<Child>(
+            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"}, [] {
+                const rlimit limit{kDescriptors, kDescriptors};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        EXPECT_EQ(server->Line(), "ready");
+    }
+    ~ScarceServer()
+    {
+        server.reset();
+        std::filesystem::remove_all(directory);
+    }
+    // A connection whose answers fail the test after a while instead of
+    // hanging it.
+    int Connect() const
+    {
+        int fd = cedev::test::ConnectToServer(directory);
+        const timeval patience{20, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+        return fd;
+    }
+    // Whether the server sleeps in its poll; a server that spins never does.
+    bool Sleeps() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream stat("/proc/" + std::to_string(server->Pid()) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            const size_t name = text.rfind(')');
+            if (name != std::string::npos && text.compare(name, 4, ") S ") == 0)
+                return true;
+            std::this_thread::yield();
+        }
+        return false;
+    }
+    std::string directory;
+    std::unique_ptr<Child> server;
+};
+
+uint32_t CreateSmallWindow(int fd, uint32_t serial)
+{
+    cedev::CreateWindow request{};
+    request.rect = {0, 30, 10, 40};
+    std::u16string(u"scarce").copy(request.className, cedev::kClassNameChars - 1);
+    cedev::test::SendRecord(fd, request, serial);
+    auto reply = cedev::test::NextRecord<cedev::CreateWindowReply>(fd);
+    return reply.window ? 0 : reply.error;
+}
+
+bool Synced(int fd)
+{
+    cedev::test::SendRecord(fd, cedev::Sync{}, 9);
+    cedev::MessageHeader header{};
+    std::vector<char> body;
+    return cedev::test::ReceiveRecord(fd, header, body) && header.id == cedev::MessageId::SyncReply;
+}
+
+// Out of descriptors, the server refuses windows to their caller, leaves
+// new connections waiting without spinning, serves the clients it has, and
+// lets the waiting ones in once its windows are gone.
+TEST(ScarceServerTest, OutOfDescriptorsTheServerServesItsClientsAndWaitsToAcceptMore)
+{
+    ScarceServer device;
+    const int holder = device.Connect();
+    cedev::test::SendHello(holder);
+    ASSERT_EQ(cedev::test::NextRecord<cedev::HelloReply>(holder).accepted, 1u);
+    size_t windows = 0;
+    uint32_t error = 0;
+    while (windows < ScarceServer::kDescriptors && (error = CreateSmallWindow(holder, 2)) == 0)
+        ++windows;
+    EXPECT_EQ(error, static_cast<uint32_t>(ERROR_NOT_ENOUGH_MEMORY)) << "a window without a buffer is refused";
+    EXPECT_GT(windows, 0u);
+
+    std::vector<int> waiting;
+    for (int i = 0; i < 8; ++i)
+        waiting.push_back(device.Connect());
+    EXPECT_TRUE(Synced(holder)) << "the server still serves the client it has";
+    EXPECT_TRUE(device.Sleeps()) << "the server waits for a descriptor without spinning";
+
+    for (int fd : waiting)
+        close(fd);
+    close(holder);  // its windows go with it, and their descriptors
+    const int late = device.Connect();
+    cedev::test::SendHello(late);
+    EXPECT_EQ(cedev::test::NextRecord<cedev::HelloReply>(late).accepted, 1u) << "a new client is let in again";
+    EXPECT_TRUE(Synced(late));
+    close(late);
 }
 
 }  // namespace

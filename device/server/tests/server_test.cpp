@@ -3,6 +3,7 @@
 #include "server/compositor.h"
 #include "server/device_server.h"
 #include "server/name_table.h"
+#include "server/tests/raw_client.h"
 #include "server/tests/server_thread.h"
 
 #include <gtest/gtest.h>
@@ -25,39 +26,17 @@ protected:
             ServerOptions{test::MakeDeviceFolder("cedev-server"), 240, 320, true});
     }
     void TearDown() override { served_.reset(); }
-    int Connect()
-    {
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::string path = (std::filesystem::path(served_->Directory()) / kSocketName).string();
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        return fd;
-    }
+    int Connect() { return test::ConnectToServer(served_->Directory()); }
     template <class T>
     static void Send(int fd, const T& body, uint32_t serial, uint32_t sizeOverride = 0)
     {
-        MessageHeader header{sizeOverride ? sizeOverride : uint32_t(sizeof(header) + sizeof(body)), T::kId, 0,
-                             serial};
-        ASSERT_EQ(write(fd, &header, sizeof(header)), ssize_t(sizeof(header)));
-        ASSERT_EQ(write(fd, &body, sizeof(body)), ssize_t(sizeof(body)));
+        test::SendRecord(fd, body, serial, sizeOverride);
     }
-    // The next record's header and body; false at the end of the stream.
     static bool Receive(int fd, MessageHeader& header, std::vector<char>& body)
     {
-        if (recv(fd, &header, sizeof(header), MSG_WAITALL) != ssize_t(sizeof(header)))
-            return false;
-        body.resize(header.size - sizeof(header));
-        return recv(fd, body.data(), body.size(), MSG_WAITALL) == ssize_t(body.size());
+        return test::ReceiveRecord(fd, header, body);
     }
-    static void Greet(int fd, uint32_t version = kProtocolVersion)
-    {
-        Hello hello{};
-        hello.version = version;
-        hello.pid = getpid();
-        Send(fd, hello, 1);
-    }
+    static void Greet(int fd, uint32_t version = kProtocolVersion) { test::SendHello(fd, version); }
     std::unique_ptr<test::ServerThread> served_;
 };
 
@@ -160,21 +139,10 @@ protected:
             close(other_);
         ServerTest::TearDown();
     }
-    // The next record of type T, skipping the events before it.
     template <class T>
     static T Next(int fd)
     {
-        MessageHeader header{};
-        std::vector<char> body;
-        T record{};
-        while (Receive(fd, header, body)) {
-            if (header.id == T::kId) {
-                std::memcpy(&record, body.data(), sizeof(record));
-                return record;
-            }
-        }
-        ADD_FAILURE() << "the connection ended before record " << int(T::kId);
-        return record;
+        return test::NextRecord<T>(fd);
     }
     static FindWindow FindRequest(const char16_t* className, const char16_t* windowName)
     {
