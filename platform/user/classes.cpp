@@ -5,6 +5,7 @@
 #include <ce/errors.h>
 #include <ce/kernel.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -74,6 +75,7 @@ CE_API ATOM RegisterClassW(const WNDCLASSW* windowClass)
     entry->name = windowClass->lpszClassName;
     entry->info.lpszClassName = nullptr;  // the copy above is the name
     entry->info.lpszMenuName = nullptr;
+    entry->extra.assign(static_cast<size_t>(std::max(0, windowClass->cbClsExtra)), 0);
     auto& classes = TheClasses();
     std::lock_guard guard(classes.lock);
     entry->atom = classes.nextAtom++;

@@ -67,7 +67,9 @@ UINT PenMessage(cedev::PenAction action)
 }
 
 // The pen goes to the capture window if one is set, otherwise to the deepest
-// child under a pen-down, which keeps it until the pen is lifted.
+// child under a pen-down, which keeps it until the pen is lifted. A disabled
+// child is passed over (its parent takes the pen); a window inside a
+// disabled one takes nothing.
 void OnPen(const cedev::PenEvent& event)
 {
     std::lock_guard guard(KernelLock());
@@ -81,7 +83,7 @@ void OnPen(const cedev::PenEvent& event)
     auto target = table.FindLocked(table.capture ? table.capture : table.penTarget);
     if (event.action == cedev::PenAction::Up)
         table.penTarget = nullptr;
-    if (!target)
+    if (!target || !table.TakesInputLocked(*target))
         return;
     const POINT origin = table.ScreenOriginLocked(*target);
     const WPARAM buttons = event.action == cedev::PenAction::Up ? 0 : MK_LBUTTON;
@@ -102,7 +104,7 @@ HWND SoftKeyBarLocked(const WindowTable& table, HWND active, uint32_t virtualKey
 }
 
 // Keys go to the focus window when it lies in the active window, else to the
-// active window itself.
+// active window itself; nothing to a window that is disabled or inside one.
 void OnKey(const cedev::KeyEvent& event)
 {
     std::lock_guard guard(KernelLock());
@@ -112,7 +114,7 @@ void OnKey(const cedev::KeyEvent& event)
     if (HWND bar = SoftKeyBarLocked(table, active, event.virtualKey))
         target = bar;
     auto window = table.FindLocked(target);
-    if (!window)
+    if (!window || !table.TakesInputLocked(*window))
         return;
     const LPARAM lParam = event.down ? 1 : static_cast<LPARAM>(0xC0000001u);
     window->queue->PostInputLocked(

@@ -17,6 +17,7 @@ struct WindowClass {
     WNDCLASSW info{};
     std::u16string name;
     ATOM atom = 0;
+    mutable std::vector<BYTE> extra;  // cbClsExtra bytes; guarded by KernelLock
 };
 
 // A top-level window's backing buffer, mapped from the descriptor the device
@@ -45,6 +46,7 @@ struct Window {
     DWORD threadId = 0;
     std::shared_ptr<const WindowClass> windowClass;
     HWND parent = nullptr;  // null for a top-level window
+    HWND owner = nullptr;   // a top-level window's owner (itself top-level), or null
 
     // Guarded by KernelLock.
     WNDPROC proc = nullptr;
@@ -53,6 +55,8 @@ struct Window {
     RECT rect{};  // screen pixels for a top-level window, parent client pixels for a child
     LONG_PTR userData = 0;
     LONG_PTR id = 0;
+    std::vector<BYTE> extra;        // cbWndExtra bytes
+    std::vector<HWND> children;     // in z-order, the top first
     std::u16string text;  // the window name, or title
     RECT update{};  // the update region, kept as its bounding rectangle
     bool erase = false;
@@ -64,6 +68,7 @@ struct Window {
     RECT damage{};  // buffer pixels drawn through device contexts, not yet reported
 
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (style & WS_DISABLED) == 0; }
     int Width() const { return rect.right - rect.left; }
     int Height() const { return rect.bottom - rect.top; }
 };

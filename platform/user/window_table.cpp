@@ -44,13 +44,21 @@ std::shared_ptr<Window> WindowTable::Find(HWND handle) const
     return FindLocked(handle);
 }
 
+// A new child goes to the bottom of its siblings, so that creation order is
+// z-order from the top, which the dialog manager's tab order follows.
 void WindowTable::AddLocked(std::shared_ptr<Window> window)
 {
+    if (auto parent = FindLocked(window->parent))
+        parent->children.push_back(window->handle);
     windows_[window->handle] = std::move(window);
 }
 
 void WindowTable::RemoveLocked(HWND handle)
 {
+    if (auto window = FindLocked(handle)) {
+        if (auto parent = FindLocked(window->parent))
+            std::erase(parent->children, handle);
+    }
     windows_.erase(handle);
     for (HWND* slot : {&active, &focus, &capture, &penTarget}) {
         if (*slot == handle)
@@ -62,11 +70,43 @@ void WindowTable::RemoveLocked(HWND handle)
 std::vector<std::shared_ptr<Window>> WindowTable::ChildrenLocked(HWND parent) const
 {
     std::vector<std::shared_ptr<Window>> children;
+    if (auto window = FindLocked(parent)) {
+        for (HWND child : window->children) {
+            if (auto c = FindLocked(child))
+                children.push_back(c);
+        }
+        return children;
+    }
     for (auto& [handle, window] : windows_) {
-        if (window->parent == parent)
+        if (!window->parent)
             children.push_back(window);
     }
     return children;
+}
+
+void WindowTable::ReorderChildLocked(Window& child, HWND insertAfter)
+{
+    auto parent = FindLocked(child.parent);
+    if (!parent || insertAfter == child.handle)
+        return;
+    auto& order = parent->children;
+    std::erase(order, child.handle);
+    if (insertAfter == HWND_BOTTOM) {
+        order.push_back(child.handle);
+        return;
+    }
+    auto after = std::find(order.begin(), order.end(), insertAfter);
+    order.insert(after == order.end() ? order.begin() : after + 1, child.handle);
+}
+
+std::vector<std::shared_ptr<Window>> WindowTable::OwnedLocked(HWND owner) const
+{
+    std::vector<std::shared_ptr<Window>> owned;
+    for (auto& [handle, window] : windows_) {
+        if (owner && window->owner == owner)
+            owned.push_back(window);
+    }
+    return owned;
 }
 
 std::vector<std::shared_ptr<Window>> WindowTable::OfThreadLocked(DWORD threadId) const
@@ -129,6 +169,15 @@ bool WindowTable::ShowingLocked(const Window& window) const
     return !window.parent || (parent && ShowingLocked(*parent));
 }
 
+bool WindowTable::TakesInputLocked(const Window& window) const
+{
+    for (const Window* w = &window; w; w = FindLocked(w->parent).get()) {
+        if (!w->Enabled())
+            return false;
+    }
+    return true;
+}
+
 bool WindowTable::IsWithinLocked(HWND window, HWND ancestor) const
 {
     for (auto w = FindLocked(window); w; w = FindLocked(w->parent)) {
@@ -144,9 +193,11 @@ std::shared_ptr<Window> WindowTable::ChildAtLocked(std::shared_ptr<Window> top, 
         std::shared_ptr<Window> hit;
         for (auto& child : ChildrenLocked(top->handle)) {
             POINT o = ScreenOriginLocked(*child);
-            if (child->Visible() && screen.x >= o.x && screen.x < o.x + child->Width() && screen.y >= o.y &&
-                screen.y < o.y + child->Height())
-                hit = child;  // later children lie above earlier ones
+            if (child->Visible() && child->Enabled() && screen.x >= o.x && screen.x < o.x + child->Width() &&
+                screen.y >= o.y && screen.y < o.y + child->Height()) {
+                hit = child;
+                break;
+            }
         }
         if (!hit)
             return top;

@@ -17,7 +17,14 @@ public:
     std::shared_ptr<Window> Find(HWND handle) const;
     void AddLocked(std::shared_ptr<Window> window);
     void RemoveLocked(HWND handle);
+    // A window's children in z-order, the top first; every top-level window
+    // of the process for a null parent.
     std::vector<std::shared_ptr<Window>> ChildrenLocked(HWND parent) const;
+    // Moves a child in its parent's z-order: below `insertAfter`, or to the
+    // top (HWND_TOP, HWND_TOPMOST) or the bottom (HWND_BOTTOM).
+    void ReorderChildLocked(Window& child, HWND insertAfter);
+    // The top-level windows that `owner` owns.
+    std::vector<std::shared_ptr<Window>> OwnedLocked(HWND owner) const;
     // The windows that `threadId` created.
     std::vector<std::shared_ptr<Window>> OfThreadLocked(DWORD threadId) const;
 
@@ -31,9 +38,12 @@ public:
     RECT BufferClipLocked(const Window& window) const;
     // The window and all its ancestors are visible.
     bool ShowingLocked(const Window& window) const;
+    // The window and all its ancestors are enabled: it may take the pen and keys.
+    bool TakesInputLocked(const Window& window) const;
     // `window` is `ancestor` or lies inside it.
     bool IsWithinLocked(HWND window, HWND ancestor) const;
-    // The deepest visible child of `top` under a screen point, or `top`.
+    // The deepest visible and enabled child of `top` under a screen point,
+    // the highest in z-order where siblings overlap; `top` when none is.
     std::shared_ptr<Window> ChildAtLocked(std::shared_ptr<Window> top, POINT screen) const;
 
     HWND active = nullptr;

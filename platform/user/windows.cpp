@@ -123,6 +123,10 @@ BOOL PlaceChild(Window& window, const WINDOWPOS& pos)
     const RECT before = RectOf(window);
     bool shown, resized;
     PlaceLocally(window, pos, shown, resized);
+    if (!(pos.flags & SWP_NOZORDER)) {
+        std::lock_guard guard(KernelLock());
+        WindowTable::Instance().ReorderChildLocked(window, pos.hwndInsertAfter);
+    }
     const RECT after = RectOf(window);
     InvalidateRect(window.parent, &before, TRUE);
     InvalidateRect(window.parent, &after, TRUE);
@@ -181,15 +185,72 @@ std::optional<cedev::WindowInfoReply> ForeignWindow(HWND handle)
     return reply;
 }
 
-LONG_PTR* LongSlot(Window& window, int index)
+// The owner of a popup is the top-level window that holds the window named
+// as its parent. An owner in another process is not kept.
+HWND OwnerFor(HWND parent)
 {
-    switch (index) {
-    case GWL_USERDATA:
-        return &window.userData;
-    case GWL_ID:
-        return &window.id;
-    default:
-        return nullptr;
+    auto& table = WindowTable::Instance();
+    auto top = table.TopLevelLocked(table.FindLocked(parent));
+    return top ? top->handle : nullptr;
+}
+
+// Once created, a window hears its size and then where its client area lies,
+// before it is shown.
+void SendInitialPlacement(HWND handle)
+{
+    RECT client{};
+    POINT origin{};
+    {
+        std::lock_guard guard(KernelLock());
+        auto& table = WindowTable::Instance();
+        auto window = table.FindLocked(handle);
+        if (!window)
+            return;
+        client = {0, 0, window->Width(), window->Height()};
+        origin = {window->rect.left, window->rect.top};
+    }
+    SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
+// A hidden child that held the focus, or held a window that has it, hands
+// the focus to its parent; a top-level window loses it with activation.
+void HandFocusToParent(HWND handle)
+{
+    HWND parent = nullptr;
+    {
+        std::lock_guard guard(KernelLock());
+        auto& table = WindowTable::Instance();
+        auto window = table.FindLocked(handle);
+        if (window && window->parent && table.IsWithinLocked(table.focus, handle))
+            parent = window->parent;
+    }
+    if (parent)
+        SetFocus(parent);
+}
+
+// Owned popups go before their owner; those of other threads are left
+// without an owner, as no thread may destroy another's windows.
+void DestroyOwned(HWND owner)
+{
+    for (;;) {
+        std::shared_ptr<Window> next;
+        {
+            std::lock_guard guard(KernelLock());
+            for (auto& owned : WindowTable::Instance().OwnedLocked(owner)) {
+                if (owned->threadId == GetCurrentThreadId() && !owned->destroyed) {
+                    next = owned;
+                    break;
+                }
+                owned->owner = nullptr;
+            }
+        }
+        if (!next)
+            return;
+        if (!DestroyWindow(next->handle)) {
+            std::lock_guard guard(KernelLock());
+            next->owner = nullptr;
+        }
     }
 }
 
@@ -219,8 +280,11 @@ CE_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         return nullptr;
     if (child)
         window->id = reinterpret_cast<LONG_PTR>(menu);
+    window->extra.assign(static_cast<size_t>(std::max(0, cls->info.cbWndExtra)), 0);
     {
         std::lock_guard guard(KernelLock());
+        if (!child)
+            window->owner = OwnerFor(parent);
         WindowTable::Instance().AddLocked(window);
     }
     CREATESTRUCTW create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
@@ -229,6 +293,7 @@ CE_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
         DestroyWindow(window->handle);
         return nullptr;
     }
+    SendInitialPlacement(window->handle);
     if (style & WS_VISIBLE)
         ShowWindow(window->handle, SW_SHOW);
     return window->handle;
@@ -254,6 +319,7 @@ CE_API BOOL DestroyWindow(HWND handle)
     }
     if (focus)
         SetFocus(nullptr);
+    DestroyOwned(handle);
     DestroyTree(window);
     auto reply = DeviceConnection::Get().Call<cedev::DestroyWindowReply>(cedev::DestroyWindow{FromHwnd(handle)});
     ApplyActivationChange(reply.activation);
@@ -323,6 +389,8 @@ CE_API BOOL ShowWindow(HWND handle, int command)
     if (!activate)
         flags |= SWP_NOACTIVATE;
     SetWindowPos(handle, nullptr, 0, 0, 0, 0, flags);
+    if (!show)
+        HandFocusToParent(handle);
     return wasVisible ? TRUE : FALSE;
 }
 
@@ -394,74 +462,6 @@ CE_API BOOL ScreenToClient(HWND handle, LPPOINT point)
     point->x -= r.left;
     point->y -= r.top;
     return TRUE;
-}
-
-CE_API HWND GetParent(HWND handle)
-{
-    auto window = WindowOrError(handle);
-    return window ? window->parent : nullptr;
-}
-
-CE_API LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
-{
-    std::lock_guard guard(KernelLock());
-    auto window = WindowTable::Instance().FindLocked(handle);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    LONG_PTR old = 0;
-    if (LONG_PTR* slot = LongSlot(*window, index)) {
-        old = *slot;
-        *slot = value;
-    } else if (index == GWL_WNDPROC) {
-        old = reinterpret_cast<LONG_PTR>(window->proc);
-        window->proc = reinterpret_cast<WNDPROC>(value);
-    } else if (index == GWL_STYLE) {
-        old = window->style;
-        window->style = static_cast<DWORD>(value);
-    } else if (index == GWL_EXSTYLE) {
-        old = window->exStyle;
-        window->exStyle = static_cast<DWORD>(value);
-    } else {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return old;
-}
-
-CE_API LONG_PTR GetWindowLongPtrW(HWND handle, int index)
-{
-    std::lock_guard guard(KernelLock());
-    auto window = WindowTable::Instance().FindLocked(handle);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (LONG_PTR* slot = LongSlot(*window, index))
-        return *slot;
-    switch (index) {
-    case GWL_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(window->proc);
-    case GWL_STYLE:
-        return window->style;
-    case GWL_EXSTYLE:
-        return window->exStyle;
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-}
-
-CE_API LONG SetWindowLongW(HWND window, int index, LONG value)
-{
-    return static_cast<LONG>(SetWindowLongPtrW(window, index, value));
-}
-
-CE_API LONG GetWindowLongW(HWND window, int index)
-{
-    return static_cast<LONG>(GetWindowLongPtrW(window, index));
 }
 
 CE_API DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId)

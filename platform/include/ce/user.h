@@ -31,9 +31,12 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 // wParam of the WM_SETTINGCHANGE that follows a change of the screen (rotation).
 #define SETTINGCHANGE_RESET 0x3002
 #define WM_ACTIVATEAPP 0x001C
+#define WM_CANCELMODE 0x001F
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
+#define WM_STYLECHANGING 0x007C
+#define WM_STYLECHANGED 0x007D
 #define WM_NCACTIVATE 0x0086
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -109,6 +112,29 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWL_USERDATA (-21)
+#define GWLP_WNDPROC GWL_WNDPROC
+#define GWLP_ID GWL_ID
+#define GWLP_USERDATA GWL_USERDATA
+
+// A dialog's extra window bytes (cbWndExtra of a dialog class), at offsets
+// that hold a pointer-sized value each on this 64-bit build.
+#define DWLP_MSGRESULT 0
+#define DWLP_DLGPROC (DWLP_MSGRESULT + (int)sizeof(LRESULT))
+#define DWLP_USER (DWLP_DLGPROC + (int)sizeof(void*))
+#define DLGWINDOWEXTRA 30
+
+// GetWindow relations.
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+#define GW_CHILD 5
+
+// GetAncestor.
+#define GA_PARENT 1
+#define GA_ROOT 2
+#define GA_ROOTOWNER 3
 
 // PeekMessage.
 #define PM_NOREMOVE 0x0000u
@@ -239,6 +265,13 @@ typedef struct tagWINDOWPOS {
     UINT flags;
 } WINDOWPOS, *PWINDOWPOS, *LPWINDOWPOS;
 
+// WM_STYLECHANGING proposes styleNew (the procedure may change it);
+// WM_STYLECHANGED reports both. wParam says which: GWL_STYLE or GWL_EXSTYLE.
+typedef struct tagSTYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+} STYLESTRUCT, *LPSTYLESTRUCT;
+
 typedef struct tagPAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -266,6 +299,16 @@ CE_API BOOL GetClientRect(HWND window, LPRECT rect);
 CE_API BOOL ClientToScreen(HWND window, LPPOINT point);
 CE_API BOOL ScreenToClient(HWND window, LPPOINT point);
 CE_API HWND GetParent(HWND window);
+CE_API HWND GetWindow(HWND window, UINT relation);
+CE_API HWND GetAncestor(HWND window, UINT flags);
+CE_API BOOL IsChild(HWND parent, HWND window);
+CE_API BOOL EnableWindow(HWND window, BOOL enable);
+CE_API BOOL IsWindowEnabled(HWND window);
+CE_API int GetClassNameW(HWND window, LPWSTR className, int maxCount);
+CE_API ULONG_PTR GetClassLongPtrW(HWND window, int index);
+CE_API ULONG_PTR SetClassLongPtrW(HWND window, int index, LONG_PTR value);
+CE_API DWORD GetClassLongW(HWND window, int index);
+CE_API DWORD SetClassLongW(HWND window, int index, LONG value);
 CE_API LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 CE_API LONG_PTR GetWindowLongPtrW(HWND window, int index);
 CE_API LONG SetWindowLongW(HWND window, int index, LONG value);

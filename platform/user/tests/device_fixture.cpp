@@ -1,5 +1,6 @@
 #include "device_fixture.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace ce::test {
@@ -19,6 +20,8 @@ LPARAM Logged(UINT message, LPARAM lParam)
         return 0;
     if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
         return static_cast<LPARAM>(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+    if (message == WM_STYLECHANGING || message == WM_STYLECHANGED)
+        return static_cast<LPARAM>(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
     return lParam;
 }
 
@@ -39,6 +42,9 @@ bool Followed(UINT message)
     case WM_PAINT:
     case WM_ERASEBKGND:
     case WM_SHOWWINDOW:
+    case WM_ENABLE:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
     case WM_TIMER:
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -130,6 +136,32 @@ HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle, bool vi
     RegisterLogWindowClass();
     return CreateWindowExW(exStyle, MessageLog::kClass, u"", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, width,
                            height, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::vector<LoggedMessage> Settle(UINT only)
+{
+    CeWaitIdle();
+    MessageLog::Instance().Pump();
+    auto log = MessageLog::Instance().Take();
+    std::erase_if(log, [&](const LoggedMessage& m) {
+        return (only && m.message != only) || m.message == WM_PAINT || m.message == WM_ERASEBKGND;
+    });
+    return log;
+}
+
+std::vector<LoggedMessage> Without(std::vector<LoggedMessage> log, std::initializer_list<UINT> messages)
+{
+    std::erase_if(log, [&](const LoggedMessage& m) {
+        return std::find(messages.begin(), messages.end(), m.message) != messages.end();
+    });
+    return log;
+}
+
+HWND CreateLogWindowEx(DWORD style, HWND parent, int x, int y, int width, int height, DWORD exStyle, int id)
+{
+    RegisterLogWindowClass();
+    return CreateWindowExW(exStyle, MessageLog::kClass, u"", style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
 }
 
 }  // namespace ce::test

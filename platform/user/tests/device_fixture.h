@@ -52,7 +52,8 @@ private:
 };
 
 // One row of a message log: what a window procedure saw. For
-// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED, lParam holds the record's flags.
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED, lParam holds the record's
+// flags; for WM_STYLECHANGING and WM_STYLECHANGED, the new style.
 struct LoggedMessage {
     HWND window;
     UINT message;
@@ -92,6 +93,14 @@ private:
 // Registers the class of the logging windows once per process.
 void RegisterLogWindowClass();
 HWND CreateLogWindow(int x, int y, int width, int height, DWORD exStyle = 0, bool visible = true);
+// A window of the logging class with any style and parent (or owner).
+HWND CreateLogWindowEx(DWORD style, HWND parent, int x, int y, int width, int height, DWORD exStyle = 0, int id = 0);
+
+// Waits until everything the device sent is queued, handles it, and answers
+// the log without paint messages (only `only` when it is given).
+std::vector<LoggedMessage> Settle(UINT only = 0);
+// The log without the given messages.
+std::vector<LoggedMessage> Without(std::vector<LoggedMessage> log, std::initializer_list<UINT> messages);
 
 // Checks a log against the expected rows, printing both on a mismatch.
 ::testing::AssertionResult SameMessages(const std::vector<LoggedMessage>& expected,

@@ -28,24 +28,6 @@ protected:
         windows_.push_back(window);
         return window;
     }
-    // Everything the device sent is queued, then handled.
-    static std::vector<LoggedMessage> Settle(UINT only = 0)
-    {
-        CeWaitIdle();
-        MessageLog::Instance().Pump();
-        auto log = MessageLog::Instance().Take();
-        std::erase_if(log, [&](const LoggedMessage& m) {
-            return (only && m.message != only) || m.message == WM_PAINT || m.message == WM_ERASEBKGND;
-        });
-        return log;
-    }
-    static std::vector<LoggedMessage> Without(std::vector<LoggedMessage> log, std::initializer_list<UINT> messages)
-    {
-        std::erase_if(log, [&](const LoggedMessage& m) {
-            return std::find(messages.begin(), messages.end(), m.message) != messages.end();
-        });
-        return log;
-    }
     // Device contexts differ from run to run.
     static std::vector<LoggedMessage> WithoutWParam(std::vector<LoggedMessage> log)
     {
