@@ -259,7 +259,10 @@ void DeviceServer::FlushAll()
     for (;;) {
         std::vector<ClientId> gone;
         for (auto& [id, client] : clients_) {
-            if (!client->Flush() || client->Stalled() || (client->closeAfterFlush && !client->WantsWrite()))
+            const bool open = client->Flush();
+            if (open && client->Stalled())
+                Log("dropping client " + std::to_string(client->pid) + ": it does not read its replies");
+            if (!open || client->Stalled() || (client->closeAfterFlush && !client->WantsWrite()))
                 gone.push_back(id);
             else
                 WatchWrites(*client);

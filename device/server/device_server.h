@@ -71,6 +71,7 @@ private:
 
     // Request handlers, named as the requests they answer.
     bool Hello(ClientConnection& client, uint32_t serial, const std::vector<char>& body);
+    std::string HelloRefusal(const ClientConnection& client, uint32_t version, size_t size) const;
     bool CreateWindow(ClientConnection& client, uint32_t serial, const cedev::CreateWindow& request);
     bool DestroyWindow(ClientConnection& client, uint32_t serial, const cedev::DestroyWindow& request);
     bool SetWindowPos(ClientConnection& client, uint32_t serial, const cedev::SetWindowPos& request);

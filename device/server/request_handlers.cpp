@@ -91,6 +91,16 @@ bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header,
     }
 }
 
+// What the log says of a hello that is refused.
+std::string DeviceServer::HelloRefusal(const ClientConnection& client, uint32_t version, size_t size) const
+{
+    if (client.greeted)
+        return "a second hello from client " + std::to_string(client.pid);
+    if (version != kProtocolVersion)
+        return "a client of protocol version " + std::to_string(version);
+    return "a hello of " + std::to_string(size) + " bytes";
+}
+
 bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const std::vector<char>& body)
 {
     uint32_t version = 0;
@@ -98,7 +108,7 @@ bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const std::v
     HelloReply reply{};
     reply.serverVersion = kProtocolVersion;
     if (version != kProtocolVersion || body.size() != sizeof(cedev::Hello) || client.greeted) {
-        Log("refusing a client of protocol version " + std::to_string(version));
+        Log("refusing " + HelloRefusal(client, version, body.size()));
         client.Send(reply, serial);
         client.closeAfterFlush = true;
         return true;

@@ -1,6 +1,7 @@
 // The real device server with real device programs: windows and messages
 // between processes, device-wide names, composition of two processes'
-// windows, and what a killed program leaves behind.
+// windows, what a killed program leaves behind, and a server of its own for
+// what its log says and what it does out of descriptors.
 #include "server/compositor.h"
 #include "server/tests/raw_client.h"
 #include "server/tests/real_device.h"
@@ -168,28 +169,40 @@ TEST(MultiProcessTest, AProgramWithoutADeviceSaysHowToStartOneAndEnds)
     }
 }
 
-// A second server, on a device of its own, that may open only a few
-// descriptors: what a device comes to when its programs hold all the server
-// can open.
-class ScarceServer {
+// A second server on a device of its own, whose log the test reads; a
+// scarce one may open only a few descriptors: what a device comes to when its
+// programs hold all the server can open.
+class OwnServer {
 public:
-    static constexpr rlim_t kDescriptors = 24;
+    static constexpr rlim_t kScarceDescriptors = 24;
 
-    ScarceServer()
+    explicit OwnServer(bool scarce = false)
     {
-        char pattern[] = "/tmp/cedev-scarce-XXXXXX";
+        char pattern[] = "/tmp/cedev-own-XXXXXX";
         directory = mkdtemp(pattern);
+        const auto limit = [] {
+            const rlimit few{kScarceDescriptors, kScarceDescriptors};
+            setrlimit(RLIMIT_NOFILE, &few);
+        };
         server = std::make_unique<Child>(
-            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"}, [] {
-                const rlimit limit{kDescriptors, kDescriptors};
-                setrlimit(RLIMIT_NOFILE, &limit);
-            });
+            std::vector<std::string>{CEDEVD_PATH, "--device", directory, "--screen", "240x320", "--headless"},
+            scarce ? +limit : nullptr);
         EXPECT_EQ(server->Line(), "ready");
     }
-    ~ScarceServer()
+    ~OwnServer()
     {
         server.reset();
         std::filesystem::remove_all(directory);
+    }
+    // Stops the server and answers every line it logged.
+    std::string StopAndReadLog()
+    {
+        kill(server->Pid(), SIGTERM);
+        std::string log;
+        for (std::string line; (line = server->Line()) != "<end>";)
+            log += line + "\n";
+        EXPECT_EQ(server->Wait(), 0);
+        return log;
     }
     // A connection whose answers fail the test after a while instead of
     // hanging it.
@@ -239,15 +252,15 @@ bool Synced(int fd)
 // Out of descriptors, the server refuses windows to their caller, leaves
 // new connections waiting without spinning, serves the clients it has, and
 // lets the waiting ones in once its windows are gone.
-TEST(ScarceServerTest, OutOfDescriptorsTheServerServesItsClientsAndWaitsToAcceptMore)
+TEST(OwnServerTest, OutOfDescriptorsTheServerServesItsClientsAndWaitsToAcceptMore)
 {
-    ScarceServer device;
+    OwnServer device(true);
     const int holder = device.Connect();
     cedev::test::SendHello(holder);
     ASSERT_EQ(cedev::test::NextRecord<cedev::HelloReply>(holder).accepted, 1u);
     size_t windows = 0;
     uint32_t error = 0;
-    while (windows < ScarceServer::kDescriptors && (error = CreateSmallWindow(holder, 2)) == 0)
+    while (windows < OwnServer::kScarceDescriptors && (error = CreateSmallWindow(holder, 2)) == 0)
         ++windows;
     EXPECT_EQ(error, static_cast<uint32_t>(ERROR_NOT_ENOUGH_MEMORY)) << "a window without a buffer is refused";
     EXPECT_GT(windows, 0u);
@@ -266,6 +279,48 @@ TEST(ScarceServerTest, OutOfDescriptorsTheServerServesItsClientsAndWaitsToAccept
     EXPECT_EQ(cedev::test::NextRecord<cedev::HelloReply>(late).accepted, 1u) << "a new client is let in again";
     EXPECT_TRUE(Synced(late));
     close(late);
+}
+
+// The log tells a second hello from a client of another version, and says
+// why it drops a client that does not read what the server answers.
+TEST(OwnServerTest, TheLogNamesASecondHelloAndAClientThatDoesNotRead)
+{
+    OwnServer device;
+    const int twice = device.Connect();
+    cedev::test::SendHello(twice);
+    ASSERT_EQ(cedev::test::NextRecord<cedev::HelloReply>(twice).accepted, 1u);
+    cedev::test::SendHello(twice);
+    EXPECT_EQ(cedev::test::NextRecord<cedev::HelloReply>(twice).accepted, 0u);
+    close(twice);
+
+    const int deaf = device.Connect();
+    cedev::test::SendHello(deaf);
+    // Syncs enough for their answers to pass the server's bound on what a
+    // client leaves unread, sent without reading any.
+    std::vector<char> batch;
+    for (int i = 0; i < 65536; ++i) {
+        const cedev::MessageHeader header{sizeof(cedev::MessageHeader) + sizeof(cedev::Sync), cedev::Sync::kId, 0,
+                                          static_cast<uint32_t>(i + 2)};
+        const cedev::Sync sync{};
+        batch.insert(batch.end(), reinterpret_cast<const char*>(&header),
+                     reinterpret_cast<const char*>(&header) + sizeof(header));
+        batch.insert(batch.end(), reinterpret_cast<const char*>(&sync),
+                     reinterpret_cast<const char*>(&sync) + sizeof(sync));
+    }
+    for (int round = 0; round < 32; ++round) {
+        if (send(deaf, batch.data(), batch.size(), MSG_NOSIGNAL) != ssize_t(batch.size()))
+            break;  // the server has dropped the client
+    }
+    char drain[65536];
+    while (recv(deaf, drain, sizeof(drain), 0) > 0) {
+    }
+    close(deaf);
+
+    const std::string log = device.StopAndReadLog();
+    const std::string pid = std::to_string(getpid());
+    EXPECT_NE(log.find("refusing a second hello from client " + pid), std::string::npos) << log;
+    EXPECT_EQ(log.find("protocol version"), std::string::npos) << log;
+    EXPECT_NE(log.find("dropping client " + pid + ": it does not read its replies"), std::string::npos) << log;
 }
 
 }  // namespace
