@@ -240,9 +240,7 @@ CE_API HBITMAP SHLoadImageFile(LPCWSTR path)
     if (!file)
         return nullptr;
     auto bitmap = DecodePngFile(*file);
-    if (!bitmap) {
-        SetLastError(ERROR_BAD_FORMAT);
+    if (!bitmap)
         return nullptr;
-    }
     return static_cast<HBITMAP>(GdiObjectTable::Instance().Insert(std::move(bitmap)));
 }

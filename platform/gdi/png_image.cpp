@@ -1,16 +1,18 @@
 #include "gdi/png_image.h"
+#include "kernel/device_paths.h"
+
+#include <ce/errors.h>
+#include <ce/kernel.h>
 
 #include <png.h>
-
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace ce {
 
 namespace {
 
 constexpr unsigned kMaxSide = 8192;  // pixels
+// A PNG file of the largest image, barely compressed, stays well below this.
+constexpr size_t kMaxFileBytes = 256u << 20;
 
 // Pixels in memory order B, G, R, A, premultiplied as AlphaBlend expects.
 void Premultiply(const PixelBuffer& buffer)
@@ -58,11 +60,13 @@ std::shared_ptr<Bitmap> DecodePng(const void* data, size_t size)
 
 std::shared_ptr<Bitmap> DecodePngFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const auto bytes = ReadDeviceFile(file, kMaxFileBytes);
+    if (!bytes)
         return nullptr;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodePng(bytes.data(), bytes.size());
+    auto bitmap = DecodePng(bytes->data(), bytes->size());
+    if (!bitmap)
+        SetLastError(ERROR_BAD_FORMAT);
+    return bitmap;
 }
 
 }  // namespace ce

@@ -5,7 +5,12 @@
 #include <ce/errors.h>
 #include <ce/kernel.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -179,6 +184,46 @@ std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool m
         current = *next;
     }
     return current;
+}
+
+int OpenDeviceFile(const fs::path& linuxPath)
+{
+    // Not blocking: opening a FIFO for reading would wait for a writer. The
+    // kind is then read from what was opened, so nothing can be swapped in
+    // between the look and the open.
+    const int fd = open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    // A regular file never waits; reads from here on may block as usual.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::string> ReadDeviceFile(const fs::path& linuxPath, size_t maxBytes)
+{
+    const int fd = OpenDeviceFile(linuxPath);
+    if (fd < 0)
+        return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    ssize_t got = 0;
+    while (bytes.size() < maxBytes &&
+           (got = read(fd, chunk, std::min(sizeof(chunk), maxBytes - bytes.size()))) > 0)
+        bytes.append(chunk, static_cast<size_t>(got));
+    close(fd);
+    if (got < 0) {
+        SetLastError(ERROR_READ_FAULT);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<std::u16string> DevicePathOf(const fs::path& linuxPath)

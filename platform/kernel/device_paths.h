@@ -24,6 +24,18 @@ namespace ce {
 // the root or nowhere. Such links are refused, never followed.
 std::optional<std::filesystem::path> ResolveDevicePath(std::u16string_view devicePath, bool mustExist);
 
+// A descriptor for reading the regular file at a Linux path that
+// ResolveDevicePath gave, or -1 with the last error set. The device's file
+// system holds files and folders only: anything else found there (a FIFO, a
+// socket, a device node) is refused with ERROR_ACCESS_DENIED, as the platform
+// refuses to open what is not a file, and is never waited on. A folder is
+// refused the same way. The caller closes the descriptor.
+int OpenDeviceFile(const std::filesystem::path& linuxPath);
+
+// Up to maxBytes from the start of such a file; nothing, with the last
+// error set, when it cannot be opened or read.
+std::optional<std::string> ReadDeviceFile(const std::filesystem::path& linuxPath, size_t maxBytes);
+
 // The device's fs/ root with links resolved; nothing when there is no device.
 std::optional<std::filesystem::path> CanonicalDeviceRoot();
 

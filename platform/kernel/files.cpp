@@ -64,13 +64,15 @@ DWORD AttributesOf(const struct stat& info)
 }
 
 // The record of one folder entry; false for an entry the device cannot show
-// (a link out of the root, a name too long).
+// (a link out of the root, a name too long, a FIFO or socket).
 bool DescribeEntry(const fs::path& entry, WIN32_FIND_DATAW& data)
 {
     std::u16string name = FromUtf8(entry.filename().native());
     auto target = ContainedPath(entry);
     struct stat info;
-    if (name.size() >= MAX_PATH || !target || stat(target->c_str(), &info) != 0)
+    // The device holds files and folders only; anything else is not shown.
+    if (name.size() >= MAX_PATH || !target || stat(target->c_str(), &info) != 0 ||
+        !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
         return false;
     data = WIN32_FIND_DATAW{};
     data.dwFileAttributes = AttributesOf(info);

@@ -11,12 +11,12 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -122,11 +122,10 @@ std::optional<fs::path> FindModuleFile(std::u16string_view fileName)
     return std::nullopt;
 }
 
-bool HasElfMagic(const fs::path& path)
+bool HasElfMagic(int fd)
 {
     char magic[4] = {};
-    std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
-    return std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+    return pread(fd, magic, sizeof magic, 0) == sizeof magic && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
 }
 
 // The platform's answer for a shared object the dynamic linker refused: a
@@ -140,6 +139,33 @@ DWORD ErrorOfDlopen(const char* reason)
     if (text.find("undefined symbol") != std::string::npos)
         return ERROR_PROC_NOT_FOUND;
     return ERROR_BAD_EXE_FORMAT;
+}
+
+// The file is opened, without waiting, and checked before the dynamic linker
+// opens it by name: a FIFO found there would hold the loader for ever. (The
+// linker takes names only; handing it /proc/self/fd/N would make two
+// modules loaded through the same descriptor number one module to it.)
+void* OpenModule(const fs::path& path)
+{
+    const int fd = OpenDeviceFile(path);
+    if (fd < 0) {
+        Trace("cannot open:", path);
+        return nullptr;
+    }
+    const bool elf = HasElfMagic(fd);
+    close(fd);
+    if (!elf) {
+        Trace("not a shared object:", path);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!native) {
+        const char* reason = dlerror();
+        Trace("refused:", path, reason);
+        SetLastError(ErrorOfDlopen(reason));
+    }
+    return native;
 }
 
 // A module's own export: dlsym also searches the module's dependencies,
@@ -171,18 +197,9 @@ void Forget(const std::shared_ptr<Module>& module)
 
 HMODULE LoadNew(const fs::path& path)
 {
-    if (!HasElfMagic(path)) {
-        Trace("not a shared object:", path);
-        SetLastError(ERROR_BAD_EXE_FORMAT);
+    void* native = OpenModule(path);
+    if (!native)
         return nullptr;
-    }
-    void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!native) {
-        const char* reason = dlerror();
-        Trace("refused:", path, reason);
-        SetLastError(ErrorOfDlopen(reason));
-        return nullptr;
-    }
     auto module = std::make_shared<Module>(native, path, DevicePathOf(path).value_or(u""));
     module->handle = static_cast<HMODULE>(HandleTable::Instance().Insert(module));
     TheLoader().loaded.push_back(module);

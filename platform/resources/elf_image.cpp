@@ -1,4 +1,5 @@
 #include "resources/elf_image.h"
+#include "kernel/device_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,13 +33,12 @@ bool HeaderIsOurs(const Elf64_Ehdr& h)
 
 std::unique_ptr<ElfImage> ElfImage::Open(const std::filesystem::path& file)
 {
-    // Not blocking: a device file may be a pipe, which is no module.
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenDeviceFile(file);
     if (fd < 0)
         return nullptr;
     std::unique_ptr<ElfImage> image(new ElfImage(fd));
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fstat(fd, &st) != 0)
         return nullptr;
     image->fileSize_ = static_cast<uint64_t>(st.st_size);
     if (!image->ReadHeaders() || !image->ReadDynamicSymbols() || !image->ReadRelocations())

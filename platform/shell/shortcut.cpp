@@ -7,25 +7,20 @@
 #include <ce/kernel.h>
 #include <ce/shell.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
 // Shortcut files are short; anything longer is not one.
-constexpr std::streamsize kShortcutMaxBytes = 1024;
+constexpr size_t kShortcutMaxBytes = 1024;
 
 std::optional<std::string> ReadShortcutLine(LPCWSTR shortcut)
 {
     auto file = ce::ResolveDevicePath(shortcut, true);
-    if (!file)
+    auto text = file ? ce::ReadDeviceFile(*file, kShortcutMaxBytes) : std::nullopt;
+    if (!text)
         return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    std::string text(kShortcutMaxBytes, '\0');
-    in.read(text.data(), kShortcutMaxBytes);
-    text.resize(static_cast<size_t>(in.gcount()));
-    text = text.substr(0, text.find_first_of("\r\n"));
-    return text;
+    return text->substr(0, text->find_first_of("\r\n"));
 }
 
 // The target after "<digits>#"; nothing when the line is not of that form.

@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -201,6 +203,52 @@ TEST_F(FindFileTest, GetFileAttributes)
             EXPECT_EQ(GetLastError(), row.error) << ce::ToUtf8(row.path);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct SpecialFileRow {
+    const char* name;
+    std::function<bool()> opens;  // the platform call, true when it succeeded
+    DWORD error;
+};
+
+// The device's file system holds files and folders; a FIFO or a folder found
+// where a program expects a file is refused at once, never waited on (a
+// FIFO opened for reading would wait for a writer for ever).
+TEST(SpecialFilesTest, OnlyRegularFilesAreOpenedAndOthersAreRefusedAtOnce)
+{
+    TempDevice device;
+    device.MakeFolder("pictures/folder.png");
+    device.MakeFolder("programs");
+    device.MakeFolder("windows");
+    for (const char* fifo : {"pictures/pipe.png", "programs/pipe.lnk", "windows/pipe.dll"})
+        ASSERT_EQ(mkfifo((device.Fs() / fifo).c_str(), 0600), 0) << fifo;
+    WCHAR target[MAX_PATH];
+    const SpecialFileRow rows[] = {
+        {"a FIFO named like a picture", [] { return SHLoadImageFile(u"\\pictures\\pipe.png") != nullptr; },
+         ERROR_ACCESS_DENIED},
+        {"a folder named like a picture", [] { return SHLoadImageFile(u"\\pictures\\folder.png") != nullptr; },
+         ERROR_ACCESS_DENIED},
+        {"a FIFO named like a shortcut",
+         [&] { return SHGetShortcutTarget(u"\\programs\\pipe.lnk", target, MAX_PATH) != FALSE; },
+         ERROR_ACCESS_DENIED},
+        {"a FIFO named like a module", [] { return LoadLibraryW(u"\\windows\\pipe.dll") != nullptr; },
+         ERROR_MOD_NOT_FOUND},
+    };
+    for (const SpecialFileRow& row : rows) {
+        SetLastError(0);
+        EXPECT_FALSE(row.opens()) << row.name;
+        EXPECT_EQ(GetLastError(), row.error) << row.name;
+    }
+    DWORD error = 0;
+    std::vector<std::u16string> listed;
+    for (const char16_t* pattern : {u"\\pictures\\*", u"\\programs\\*", u"\\windows\\*"})
+        for (const Found& found : Search(pattern, error))
+            listed.push_back(found.name);
+    EXPECT_EQ(listed, std::vector<std::u16string>{u"folder.png"}) << "a FIFO is not listed";
 }
 
 }  // namespace
