@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -18,10 +19,30 @@ std::filesystem::path OwnDirectory()
     return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
 }
 
+// Whether `folder` (created or not) stays inside `root` (canonical) when
+// the links on the way to it are followed: the part that exists is resolved,
+// and what is still to be created is created inside it.
+bool StaysInside(const std::filesystem::path& root, const std::filesystem::path& folder)
+{
+    std::error_code code;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, code);
+    if (code)
+        return false;
+    auto [r, p] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    return r == root.end();
+}
+
 // A copy under a temporary name, then renamed over the old file: a program
 // that runs from the old file keeps running, and the next start runs the new.
-bool Replace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)
+// A folder of the device that a link has taken elsewhere is not written
+// through: whatever put the link there, the device's files stay in fs/.
+bool Replace(const std::filesystem::path& root, const std::filesystem::path& from, const std::filesystem::path& to,
+             std::string& error)
 {
+    if (!StaysInside(root, to.parent_path())) {
+        error = "not installing " + to.string() + ": a link leads its folder out of " + root.string();
+        return false;
+    }
     std::error_code code;
     std::filesystem::create_directories(to.parent_path(), code);
     const auto temporary = to.parent_path() / (".cedev-" + to.filename().string());
@@ -58,6 +79,11 @@ bool InstallDevice(const std::filesystem::path& device, std::string& error, int*
         error = "cannot create the device directory " + device.string();
         return false;
     }
+    const std::filesystem::path root = std::filesystem::canonical(device / "fs", code);
+    if (code) {
+        error = "cannot use the device's files in " + (device / "fs").string();
+        return false;
+    }
     std::ifstream manifest(OwnDirectory() / kManifestName);
     if (!manifest) {
         error = "no list of device programs next to cedev (" + (OwnDirectory() / kManifestName).string() + ")";
@@ -68,7 +94,7 @@ bool InstallDevice(const std::filesystem::path& device, std::string& error, int*
         const size_t tab = line.find('\t');
         if (tab == std::string::npos)
             continue;
-        if (!Replace(line.substr(tab + 1), FsPathOf(device, line.substr(0, tab)), error))
+        if (!Replace(root, line.substr(tab + 1), FsPathOf(device, line.substr(0, tab)), error))
             return false;
         ++installed;
     }

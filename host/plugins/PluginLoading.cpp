@@ -28,14 +28,6 @@ void ReportLoadError()
     MessageBoxW(nullptr, kLoadErrorText, kLoadErrorCaption, MB_OK);
 }
 
-HMODULE LoadPluginModule(const WCHAR* assembly)
-{
-    WCHAR path[MAX_PATH] = {};
-    if (!FormatPluginModulePath(assembly, path, MAX_PATH))
-        return nullptr;
-    return LoadLibraryW(path);
-}
-
 }  // namespace
 
 void CVantoro::LoadPlugins()

@@ -3,6 +3,7 @@
 #include <VantoroPlugin.h>
 
 #include <ce/crt.h>
+#include <ce/kernel.h>
 
 namespace vantoro {
 
@@ -26,6 +27,31 @@ bool FormatPluginModulePath(const WCHAR* assembly, WCHAR* path, size_t capacity)
     if (!IsPluginFileName(assembly))
         return false;
     return wcscpy_s(path, capacity, kVantoroPluginsFolder) == 0 && wcscat_s(path, capacity, assembly) == 0;
+}
+
+bool IsInPluginsFolder(const WCHAR* modulePath)
+{
+    const size_t folder = wcslen(kVantoroPluginsFolder);
+    return modulePath && _wcsnicmp(modulePath, kVantoroPluginsFolder, folder) == 0 &&
+           IsPluginFileName(modulePath + folder);
+}
+
+HMODULE LoadPluginModule(const WCHAR* assembly)
+{
+    WCHAR path[MAX_PATH] = {};
+    if (!FormatPluginModulePath(assembly, path, MAX_PATH))
+        return nullptr;
+    HMODULE module = LoadLibraryW(path);
+    if (!module)
+        return nullptr;
+    // The loader names the file it really loaded.
+    WCHAR loaded[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(module, loaded, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || !IsInPluginsFolder(loaded)) {
+        FreeLibrary(module);
+        return nullptr;
+    }
+    return module;
 }
 
 }  // namespace vantoro

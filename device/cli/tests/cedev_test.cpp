@@ -203,6 +203,21 @@ TEST_F(CedevTest, AProgramThatFloodsTheDeviceWithWindowsIsRefusedAndTheDeviceSer
     EXPECT_NE(Cedev({"ps"}).out.find(std::to_string(other) + " "), std::string::npos);
 }
 
+// A device folder replaced by a link to a folder outside the device is not
+// written through.
+TEST_F(CedevTest, InitDoesNotWriteThroughALinkThatLeavesTheDevice)
+{
+    const std::filesystem::path outside = device.string() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(device / "fs");
+    std::filesystem::create_directory_symlink(outside, device / "fs" / "windows");
+    Result init = Cedev({"init"});
+    EXPECT_EQ(init.status, 1) << init.out;
+    EXPECT_NE(init.err.find("a link leads its folder out of"), std::string::npos) << init.err;
+    EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing was written outside the device";
+    std::filesystem::remove_all(outside);
+}
+
 struct CommandRow {
     std::vector<std::string> args;
     int status;

@@ -265,7 +265,17 @@ TEST_F(HostScenarioTest, ItemsThatDoNotLoad)
         {"100 characters", std::u16string(96, u'x') + u".dll", true},
         {"a module without CreatePluginInstance", u"nocreate.dll", true},
         {"a CreatePluginInstance that leaves the instance null", u"nullinstance.dll", true},
+        {"a link in the folder to a module elsewhere", u"linked.dll", true},
     };
+    // The test plugin again, outside the plugins folder, and a link to it
+    // from inside.
+    const std::filesystem::path folder = TestPluginFolderBelow(DeviceFsRoot());
+    const std::filesystem::path elsewhere = DeviceFsRoot() / "windows" / "elsewhere.dll";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    std::filesystem::copy_file(folder / ce::ToUtf8(kTestPluginModuleName), elsewhere,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(folder / "linked.dll");
+    std::filesystem::create_symlink(elsewhere, folder / "linked.dll");
     for (const Row& row : rows) {
         ClearSettings();
         Command(kTestPluginClearLog);

@@ -43,6 +43,27 @@ TEST(PluginModulePathTest, OnlyPlainFileNamesInsideTheFolder)
     EXPECT_FALSE(IsPluginFileName(nullptr));
 }
 
+TEST(PluginModulePathTest, AModuleIsInTheFolderOnlyAsAPlainFileOfIt)
+{
+    const std::u16string folder = kVantoroPluginsFolder;
+    struct Row {
+        std::u16string path;
+        bool inside;
+    };
+    const Row rows[] = {
+        {folder + u"clock.dll", true},
+        {u"\\Program Files\\Kelvastra\\Vantoro\\Plugins\\Clock.dll", true},
+        {folder, false},
+        {folder + u"sub\\clock.dll", false},
+        {u"\\windows\\clock.dll", false},
+        {u"\\program files\\kelvastra\\vantoro\\pluginsx\\clock.dll", false},
+        {u"", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IsInPluginsFolder(row.path.c_str()), row.inside) << ce::ToUtf8(row.path);
+    EXPECT_FALSE(IsInPluginsFolder(nullptr));
+}
+
 TEST(PluginModulePathTest, APathThatDoesNotFitIsEmpty)
 {
     WCHAR path[MAX_PATH] = {u'?'};
