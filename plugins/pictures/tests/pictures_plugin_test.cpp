@@ -4,6 +4,8 @@
 
 #include "user/tests/device_fixture.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 namespace {
@@ -117,6 +119,18 @@ TEST_F(PicturesPluginTest, EachPictureInItsCellKeepingItsShape)
                         .starts_with(Decimal(sizes[i].first) + u" x " + Decimal(sizes[i].second) + u", "));
     }
     EXPECT_EQ(plugin->DrawNode, nullptr) << "the host draws the pictures";
+}
+
+// A FIFO named like a picture would hold the build in open() for ever,
+// and with it the host's page switch; the build passes over it.
+TEST_F(PicturesPluginTest, AFifoNamedLikeAPictureDoesNotHoldTheBuild)
+{
+    const std::filesystem::path fifo = Fs() / "My Documents/My Pictures/d-pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CVantoroPlugin* plugin = Create(0);
+    BuildCall build;
+    EXPECT_EQ(Titles(build.Run(plugin)), Ordered(0));
+    Destroy(plugin);
 }
 
 struct OrderRow {
