@@ -23,7 +23,10 @@ const std::vector<Command>& Commands()
         {"ps", "", "list the device's processes", Ps, true},
         {"kill", "PID", "end a process of the device", Kill, true},
         {"rotate", "[0|90|180|270]", "turn the screen, or print its orientation", Rotate, true},
-        {"reg", "import FILE | export [KEY] FILE", "import or export registry files", Reg, true},
+        {"reg", "import FILE | export [--regedit4] [KEY] FILE",
+         "import a .reg file (REGEDIT4 or 5.00, UTF-16 or 8-bit); export writes 5.00 in UTF-16, --regedit4 the old "
+         "8-bit form",
+         Reg, true},
         {"wait-idle", "[--timeout MS]", "wait until every program is idle and the screen composed (10000 ms)", WaitIdle, true},
         {"script", "FILE | -", "run commands, one a line, stopping at the first failure", Script, false},
     };

@@ -20,6 +20,25 @@ std::u16string Wide(const std::string& text)
     return ce::FromUtf8(text);
 }
 
+// export [--regedit4] [KEY] FILE: the key (empty for the whole registry),
+// the file and the form.
+bool ParseExport(const Args& args, std::string& key, std::string& file, bool& regedit4)
+{
+    Args rest;
+    regedit4 = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--regedit4")
+            regedit4 = true;
+        else
+            rest.push_back(args[i]);
+    }
+    if (rest.empty() || rest.size() > 2)
+        return false;
+    key = rest.size() == 2 ? rest[0] : std::string();
+    file = rest.back();
+    return true;
+}
+
 }  // namespace
 
 int Screenshot(Context& context, const Args& args)
@@ -67,8 +86,10 @@ int Rotate(Context& context, const Args& args)
 int Reg(Context& context, const Args& args)
 {
     char error[512] = {};
+    std::string key, file;
+    bool regedit4 = false;
     const bool import = args.size() == 2 && args[0] == "import";
-    const bool exporting = (args.size() == 2 || args.size() == 3) && args[0] == "export";
+    const bool exporting = !args.empty() && args[0] == "export" && ParseExport(args, key, file, regedit4);
     if (!import && !exporting)
         return UsageError("reg");
     if (!DeviceRuns(context))
@@ -77,8 +98,8 @@ int Reg(Context& context, const Args& args)
         if (CeRegImportFile(args[1].c_str(), error, sizeof(error)) == ERROR_SUCCESS)
             return kSuccess;
     } else {
-        const std::u16string key = args.size() == 3 ? Wide(args[1]) : std::u16string();
-        if (CeRegExportFile(args.back().c_str(), args.size() == 3 ? key.c_str() : nullptr, TRUE, error,
+        const std::u16string wideKey = Wide(key);
+        if (CeRegExportFile(file.c_str(), key.empty() ? nullptr : wideKey.c_str(), regedit4 ? TRUE : FALSE, error,
                             sizeof(error)) == ERROR_SUCCESS)
             return kSuccess;
     }

@@ -1,10 +1,14 @@
 #include "registry/reg_file_writer.h"
 
 #include "registry/key_name.h"
+#include "registry/reg_file_encoding.h"
+
+#include <ce/crt.h>
 
 #include <ce/errors.h>
 #include <ce/registry.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ce {
@@ -34,6 +38,15 @@ std::u16string Hex(uint32_t value, const char* format)
     return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
 }
 
+// How a refusal names a key, or a value of it.
+std::string Named(const std::u16string& key, const std::u16string* value)
+{
+    std::string name = "[" + ToUtf8(key) + "]";
+    if (value)
+        name = (value->empty() ? std::string("@") : "\"" + ToUtf8(*value) + "\"") + " of " + name;
+    return name;
+}
+
 }  // namespace
 
 LONG RegFileWriter::ReadKey(int64_t id, std::vector<Value>& values, std::vector<std::u16string>& children)
@@ -59,10 +72,11 @@ LONG RegFileWriter::WriteTree(int64_t id, const std::u16string& fullPath, bool i
     if (LONG error = ReadKey(id, values, children))
         return error;
     if (!isRoot || !values.empty()) {
+        CheckLatin1(fullPath, fullPath, nullptr);
         text_ += u"[" + fullPath + u"]";
         text_ += kNewLine;
         for (const Value& value : values)
-            WriteValue(value);
+            WriteValue(fullPath, value);
         text_ += kNewLine;
     }
     for (const std::u16string& child : children) {
@@ -90,36 +104,45 @@ bool RegFileWriter::AsString(const Value& value, std::u16string& text)
     return value.data[value.data.size() - 2] == 0 && value.data.back() == 0;
 }
 
-void RegFileWriter::WriteValue(const Value& value)
+void RegFileWriter::CheckLatin1(std::u16string_view text, const std::u16string& key, const Value* value)
 {
+    if (form_ != RegFileForm::Regedit4 || !error_.empty() ||
+        std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit <= 0xFF; }))
+        return;
+    error_ = Named(key, value ? &value->name : nullptr) + " holds text beyond Latin-1";
+}
+
+void RegFileWriter::WriteValue(const std::u16string& key, const Value& value)
+{
+    CheckLatin1(value.name, key, &value);
     std::u16string line = value.name.empty() ? u"@" : Quoted(value.name);
     line += u"=";
     std::u16string text;
     if (AsString(value, text)) {
+        CheckLatin1(text, key, &value);
         text_ += line + Quoted(text);
     } else if (value.type == REG_DWORD && value.data.size() == 4) {
         uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 | uint32_t(value.data[3]) << 24;
         text_ += line + u"dword:" + Hex(number, "%08x");
     } else {
-        WriteHex(value, line);
+        WriteHex(key, value, line);
         return;
     }
     text_ += kNewLine;
 }
 
-void RegFileWriter::WriteHex(const Value& value, std::u16string line)
+void RegFileWriter::WriteHex(const std::u16string& key, const Value& value, std::u16string line)
 {
     line += value.type == REG_BINARY ? u"hex:" : u"hex(" + Hex(value.type, "%x") + u"):";
     std::vector<uint8_t> bytes = value.data;
     if (form_ == RegFileForm::Regedit4 && IsTextType(value.type)) {
-        bytes.clear();
-        for (size_t i = 0; i + 1 < value.data.size(); i += 2) {
-            if (value.data[i + 1] != 0)
-                error_ = "\"" + std::string(value.name.begin(), value.name.end()) + "\" holds text beyond Latin-1";
-            bytes.push_back(value.data[i]);
-        }
-        if (value.data.size() % 2 != 0)
-            error_ = "a text value has an odd number of bytes";
+        std::u16string text;
+        for (size_t i = 0; i + 1 < value.data.size(); i += 2)
+            text.push_back(static_cast<char16_t>(value.data[i] | value.data[i + 1] << 8));
+        CheckLatin1(text, key, &value);
+        if (value.data.size() % 2 != 0 && error_.empty())
+            error_ = Named(key, &value.name) + " is text of an odd number of bytes";
+        bytes.assign(text.begin(), text.end());
     }
     for (size_t i = 0; i < bytes.size(); ++i) {
         bool last = i + 1 == bytes.size();
@@ -138,29 +161,16 @@ void RegFileWriter::WriteHex(const Value& value, std::u16string line)
 
 LONG RegFileWriter::Finish(std::string& bytes, std::string& error)
 {
+    bytes.clear();
+    if (!error_.empty()) {
+        error = "cannot write REGEDIT4: " + error_ + "; write the 5.00 form instead";
+        return ERROR_INVALID_DATA;
+    }
     std::u16string all(form_ == RegFileForm::Version5 ? kRegFileHeader5 : kRegFileHeader4);
     all += kNewLine;
     all += kNewLine;
     all += text_;
-    bytes.clear();
-    if (form_ == RegFileForm::Version5) {
-        bytes = "\xFF\xFE";
-        for (char16_t unit : all) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>(unit >> 8));
-        }
-        return ERROR_SUCCESS;
-    }
-    for (char16_t unit : all) {
-        if (unit > 0xFF && error_.empty())
-            error_ = "a name or string holds text beyond Latin-1";
-        bytes.push_back(static_cast<char>(unit));
-    }
-    if (!error_.empty()) {
-        error = "cannot write REGEDIT4: " + error_ + "; export the 5.00 form instead";
-        bytes.clear();
-        return ERROR_INVALID_DATA;
-    }
+    bytes = EncodeRegFile(all, form_);
     return ERROR_SUCCESS;
 }
 

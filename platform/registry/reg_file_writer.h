@@ -20,7 +20,8 @@ public:
     LONG WriteTree(int64_t id, const std::u16string& fullPath, bool isRoot);
 
     // The file's bytes: header, keys, and the encoding of the form. Fails
-    // (with error set) when text does not fit the 8-bit form.
+    // (with error set, naming the key or value) when text does not fit the
+    // 8-bit form.
     LONG Finish(std::string& bytes, std::string& error);
 
 private:
@@ -31,9 +32,12 @@ private:
     };
 
     LONG ReadKey(int64_t id, std::vector<Value>& values, std::vector<std::u16string>& children);
-    void WriteValue(const Value& value);
-    void WriteHex(const Value& value, std::u16string line);
+    void WriteValue(const std::u16string& key, const Value& value);
+    void WriteHex(const std::u16string& key, const Value& value, std::u16string line);
     static bool AsString(const Value& value, std::u16string& text);
+    // The 8-bit form holds Latin-1 only: the first key or value that holds
+    // more is the one the refusal names.
+    void CheckLatin1(std::u16string_view text, const std::u16string& key, const Value* value);
 
     KeyStore& store_;
     RegFileForm form_;

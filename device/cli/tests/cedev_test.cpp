@@ -218,6 +218,43 @@ TEST_F(CedevTest, InitDoesNotWriteThroughALinkThatLeavesTheDevice)
     std::filesystem::remove_all(outside);
 }
 
+// Text beyond Latin-1 goes through the tool both ways: the export is the
+// 5.00 form in UTF-16, and only the old form, asked for, refuses it.
+TEST_F(CedevTest, RegistryFilesKeepTextBeyondLatin1)
+{
+    Start();
+    const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Wide]\r\n"
+                                u"\"s\"=\"\u65e5\u672c\"\r\n\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t unit : text)
+        utf16 += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    const auto in = device / "in.reg", out = device / "out.reg", old = device / "old.reg";
+    std::ofstream(in, std::ios::binary) << utf16;
+    Result imported = Cedev({"reg", "import", in.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    WCHAR value[8] = {};
+    DWORD size = sizeof(value);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Wide", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(key, u"s", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(value), u"\u65e5\u672c");
+    RegCloseKey(key);
+
+    Result exported = Cedev({"reg", "export", "HKEY_CURRENT_USER\\Wide", out.string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(ReadAll(out), utf16) << "the export is the 5.00 form in UTF-16 with a byte-order mark";
+
+    Result refused = Cedev({"reg", "export", "--regedit4", "HKEY_CURRENT_USER\\Wide", old.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("\"s\" of [HKEY_CURRENT_USER\\Wide]"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(old)) << "a refused export writes no file";
+
+    Result help = Cedev({"reg", "--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* says : {"export [--regedit4]", "export writes 5.00 in UTF-16", "--regedit4 the old 8-bit form"})
+        EXPECT_NE(help.out.find(says), std::string::npos) << help.out;
+}
+
 struct CommandRow {
     std::vector<std::string> args;
     int status;
@@ -233,6 +270,8 @@ TEST_F(CedevTest, WrongArgumentsAndAMissingDeviceAreToldApart)
         {{"tap", "x", "1"}, 2, "usage: cedev tap"},
         {{"key", "nokey"}, 2, "unknown key"},
         {{"rotate", "45"}, 2, "usage: cedev rotate"},
+        {{"reg", "export"}, 2, "usage: cedev reg"},
+        {{"reg", "export", "A", "B", "C"}, 2, "usage: cedev reg"},
         {{"start", "--screen", "big"}, 2, "usage: cedev start"},
         {{"ps"}, 1, "cedev start --device"},
         {{"tap", "1", "1"}, 1, "cedev start --device"},

@@ -63,8 +63,9 @@ CE_API const WORD* CeScreenPixels(int* width, int* height);
 // tells the line and what is wrong. Export writes key (a path that starts
 // with its root, HKEY_CURRENT_USER...; null for the whole registry) and its
 // subkeys in the "Windows Registry Editor Version 5.00" form (UTF-16LE), or
-// in the 8-bit "REGEDIT4" form when regedit4 is TRUE. Both answer ERROR_SUCCESS or an error
-// code.
+// in the 8-bit "REGEDIT4" form when regedit4 is TRUE, which refuses a name or
+// text beyond Latin-1 and names its value. Both answer ERROR_SUCCESS or an
+// error code.
 CE_API LONG CeRegImportFile(const char* path, char* error, size_t errorSize);
 CE_API LONG CeRegExportFile(const char* path, LPCWSTR key, BOOL regedit4, char* error, size_t errorSize);
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -202,16 +203,44 @@ TEST_F(RegFileTest, ExportLayout)
               ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegFileTest, Regedit4RefusesTextBeyondLatin1)
+TEST_F(RegFileTest, Regedit4RefusesTextBeyondLatin1NamingTheValue)
 {
-    HKEY key = Create(u"Wide");
-    SetString(key, u"Euro", u"\u20ac");
-    RegCloseKey(key);
-    std::string text, error;
-    EXPECT_EQ(ce::ExportRegText(u"HKEY_CURRENT_USER\\Wide", ce::RegFileForm::Regedit4, text, error),
-              ERROR_INVALID_DATA);
-    EXPECT_NE(error.find("5.00"), std::string::npos) << error;
-    EXPECT_EQ(ce::ExportRegText(u"HKEY_CURRENT_USER\\Wide", ce::RegFileForm::Version5, text, error), ERROR_SUCCESS);
+    struct Row {
+        const char* name;
+        const char16_t* key;
+        const char16_t* value;  // null: the key alone
+        DWORD type;
+        std::u16string text;
+        const char* named;
+    };
+    const Row rows[] = {
+        {"string", u"Wide", u"Euro", REG_SZ, u"5 \u20ac", "\"Euro\" of [HKEY_CURRENT_USER\\Wide]"},
+        {"default value", u"Wide", u"", REG_SZ, u"\u65e5\u672c", "@ of [HKEY_CURRENT_USER\\Wide]"},
+        {"value name", u"Wide", u"\u65e5", REG_DWORD, u"", "\"\xE6\x97\xA5\" of [HKEY_CURRENT_USER\\Wide]"},
+        {"expandable string", u"Wide", u"Path", REG_EXPAND_SZ, u"%\u0416%", "\"Path\" of [HKEY_CURRENT_USER\\Wide]"},
+        {"multiple strings", u"Wide", u"List", REG_MULTI_SZ, std::u16string(u"a\0\u03a9\0", 4),
+         "\"List\" of [HKEY_CURRENT_USER\\Wide]"},
+        {"key name", u"Wide\\\u0416", nullptr, 0, u"", "[HKEY_CURRENT_USER\\Wide\\\xD0\x96]"},
+    };
+    for (const Row& row : rows) {
+        HKEY key = Create(row.key);
+        SetString(key, u"Latin", u"caf\u00e9");
+        if (row.value)
+            SetString(key, row.value, row.text, row.type);
+        RegCloseKey(key);
+        std::string text = "unchanged", error;
+        EXPECT_EQ(ce::ExportRegText(u"HKEY_CURRENT_USER\\Wide", ce::RegFileForm::Regedit4, text, error),
+                  ERROR_INVALID_DATA)
+            << row.name;
+        EXPECT_TRUE(text.empty()) << row.name << ": a refused export gives no bytes";
+        EXPECT_NE(error.find(std::string(row.named) + " holds text beyond Latin-1"), std::string::npos)
+            << row.name << ": " << error;
+        EXPECT_NE(error.find("5.00"), std::string::npos) << row.name << ": " << error;
+        EXPECT_EQ(ce::ExportRegText(u"HKEY_CURRENT_USER\\Wide", ce::RegFileForm::Version5, text, error),
+                  ERROR_SUCCESS)
+            << row.name;
+        RegDeleteKeyW(HKEY_CURRENT_USER, u"Wide");
+    }
 }
 
 TEST_F(RegFileTest, BadFilesAreRefusedWholeWithTheLine)
@@ -281,6 +310,13 @@ TEST_F(RegFileTest, CEntryPointsUseFiles)
     DWORD value = 0;
     EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"Tool", u"V", &value), S_OK);
     EXPECT_EQ(value, 5u);
+
+    ASSERT_EQ(CeRegExportFile(file.c_str(), u"HKEY_CURRENT_USER\\Tool", FALSE, error, sizeof(error)), ERROR_SUCCESS);
+    std::ifstream exported(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(exported)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Tool]\r\n"
+                               u"\"V\"=dword:00000005\r\n\r\n"))
+        << "without regedit4 the 5.00 form in UTF-16";
 
     { std::ofstream(file, std::ios::binary | std::ios::trunc) << "REGEDIT4\r\n[HKCU\\T]\r\n\"V\"=dword:x\r\n"; }
     char small[16];
