@@ -10,10 +10,11 @@
 
 namespace ce {
 
-// Limits of the device's registry: characters of one key name, and levels of
-// keys below a root.
+// Limits of the device's registry: characters of one key name, levels of
+// keys below a root, and characters of a value name (each without the NUL).
 constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kMaxKeyDepth = 16;
+constexpr size_t kMaxValueNameLength = 255;
 
 // Upper case for ASCII and Latin-1 letters; every other unit stays.
 char16_t FoldNameUnit(char16_t unit);

@@ -179,6 +179,8 @@ bool RegFileReader::ReadValue(std::u16string_view text)
         text.remove_prefix(1);
     } else if (!ReadQuoted(text, op.name)) {
         return false;
+    } else if (op.name.size() > kMaxValueNameLength) {
+        return Fail("a value name is over " + std::to_string(kMaxValueNameLength) + " characters");
     }
     text = Trim(text);
     if (text.empty() || text.front() != u'=')

@@ -1,5 +1,6 @@
 // Exported value functions, and the shell's DWORD helpers built on them.
 #include "registry/hive_transaction.h"
+#include "registry/key_name.h"
 #include "registry/key_store.h"
 #include "registry/registry_handles.h"
 
@@ -27,7 +28,7 @@ CE_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDW
 
 CE_API LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
-    if (!data && dataSize != 0)
+    if ((!data && dataSize != 0) || ViewOf(valueName).size() > kMaxValueNameLength)
         return ERROR_INVALID_PARAMETER;
     HiveSession session;
     int64_t id = 0;

@@ -280,6 +280,7 @@ TEST_F(RegFileTest, BadFilesAreRefusedWholeWithTheLine)
         {"unclosed string", head + "\"V\"=\"abc\r\n", "line 4:"},
         {"text after string", head + "\"V\"=\"abc\" x\r\n", "line 4:"},
         {"no equals", head + "\"V\" dword:1\r\n", "line 4:"},
+        {"value name over 255", head + "\"" + std::string(256, 'n') + "\"=dword:1\r\n", "line 4:"},
         {"unknown type", head + "\"V\"=qword:1\r\n", "line 4:"},
         {"stray text", head + "stray\r\n", "line 4:"},
         {"after a continuation", head + "\"B\"=hex:00,\\\r\n  01\r\nstray\r\n", "line 6:"},

@@ -79,7 +79,14 @@ TEST_F(ValuesTest, QueryAndSetErrors)
         LONG expected;
     };
     DWORD reserved = 0;
+    // Value names hold up to 255 characters without the NUL, as key names do.
+    const std::u16string longest(255, u'n'), tooLong(256, u'n');
     const Row rows[] = {
+        {"set name of 255", RegSetValueExW(key, longest.c_str(), 0, REG_NONE, nullptr, 0), ERROR_SUCCESS},
+        {"set name of 256", RegSetValueExW(key, tooLong.c_str(), 0, REG_NONE, nullptr, 0), ERROR_INVALID_PARAMETER},
+        {"query name of 255", RegQueryValueExW(key, longest.c_str(), nullptr, nullptr, nullptr, &size), ERROR_SUCCESS},
+        {"query name of 256", RegQueryValueExW(key, tooLong.c_str(), nullptr, nullptr, nullptr, &size),
+         ERROR_FILE_NOT_FOUND},
         {"missing value", RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND},
         {"data without size", RegQueryValueExW(key, u"X", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), nullptr),
          ERROR_INVALID_PARAMETER},
