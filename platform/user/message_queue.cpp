@@ -28,6 +28,14 @@ struct ThreadQueue {
 
 thread_local ThreadQueue t_queue;
 
+// The QS_* kind of an input message.
+DWORD InputKind(UINT message)
+{
+    if (message >= WM_KEYDOWN && message <= WM_CHAR)
+        return QS_KEY;
+    return message == WM_MOUSEMOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON;
+}
+
 }  // namespace
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -101,16 +109,22 @@ void MessageQueue::Wake()
     WakeThreadLocked(*owner_);
 }
 
+void MessageQueue::Arrived(DWORD kinds)
+{
+    arrived_ |= kinds;
+    Wake();
+}
+
 void MessageQueue::PostLocked(const MSG& msg)
 {
     posted_.push_back(msg);
-    Wake();
+    Arrived(QS_POSTMESSAGE);
 }
 
 void MessageQueue::PostFirstLocked(const MSG& msg)
 {
     posted_.push_front(msg);
-    Wake();
+    Arrived(QS_POSTMESSAGE);
 }
 
 void MessageQueue::PostInputLocked(const MSG& msg)
@@ -120,7 +134,7 @@ void MessageQueue::PostInputLocked(const MSG& msg)
         input_.back() = msg;
     else
         input_.push_back(msg);
-    Wake();
+    Arrived(InputKind(msg.message));
 }
 
 bool MessageQueue::SendLocked(std::shared_ptr<SentMessage> message)
@@ -128,7 +142,7 @@ bool MessageQueue::SendLocked(std::shared_ptr<SentMessage> message)
     if (closed_)
         return false;
     sent_.push_back(std::move(message));
-    Wake();
+    Arrived(QS_SENDMESSAGE);
     return true;
 }
 
@@ -149,14 +163,14 @@ void MessageQueue::QuitLocked(int exitCode)
 {
     quit_ = true;
     quitCode_ = exitCode;
-    Wake();
+    Arrived(QS_POSTMESSAGE);
 }
 
 void MessageQueue::NeedsPaintLocked(HWND window)
 {
     if (std::find(paint_.begin(), paint_.end(), window) == paint_.end())
         paint_.push_back(window);
-    Wake();
+    Arrived(QS_PAINT);
 }
 
 void MessageQueue::PaintedLocked(HWND window)
@@ -258,15 +272,31 @@ DWORD MessageQueue::StatusLocked() const
     if (!posted_.empty() || quit_)
         status |= QS_POSTMESSAGE;
     for (const MSG& m : input_)
-        status |= (m.message >= WM_KEYDOWN && m.message <= WM_CHAR) ? QS_KEY
-                  : m.message == WM_MOUSEMOVE                       ? QS_MOUSEMOVE
-                                                                    : QS_MOUSEBUTTON;
+        status |= InputKind(m.message);
     if (!paint_.empty())
         status |= QS_PAINT;
     const DWORD now = Clock::Instance().Now();
     if (std::any_of(timers_.begin(), timers_.end(), [&](const QueueTimer& t) { return TickReached(now, t.due); }))
         status |= QS_TIMER;
     return status;
+}
+
+DWORD MessageQueue::NewLocked() const
+{
+    DWORD fresh = arrived_ & ~QS_TIMER;
+    const DWORD now = Clock::Instance().Now();
+    if (std::any_of(timers_.begin(), timers_.end(), [&](const QueueTimer& t) {
+            return TickReached(now, t.due) && static_cast<int32_t>(t.due - timerLook_) > 0;
+        }))
+        fresh |= QS_TIMER;
+    return fresh & StatusLocked();
+}
+
+void MessageQueue::LookedLocked(DWORD mask)
+{
+    arrived_ &= ~mask;
+    if (mask & QS_TIMER)
+        timerLook_ = Clock::Instance().Now();
 }
 
 std::optional<DWORD> MessageQueue::EarliestDueLocked() const

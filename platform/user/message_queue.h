@@ -81,6 +81,12 @@ public:
     // Whether anything of the QS_* mask waits now.
     bool HasLocked(DWORD mask) const;
     DWORD StatusLocked() const;
+    // The kinds that arrived since the caller last looked at them and still
+    // wait: GetQueueStatus's low word.
+    DWORD NewLocked() const;
+    // GetQueueStatus, GetMessageW and PeekMessageW look at the queue: what
+    // waits now of the QS_* mask is no longer new.
+    void LookedLocked(DWORD mask);
     // Milliseconds until the next timer is due, INFINITE when none runs.
     DWORD NextTimerLocked() const;
     std::optional<DWORD> EarliestDueLocked() const;
@@ -92,6 +98,7 @@ private:
     bool TakeFrom(std::deque<MSG>& queue, MSG& msg, const MessageFilter& filter, bool remove);
     bool TakeTimer(MSG& msg, const MessageFilter& filter, bool remove);
     void Wake();
+    void Arrived(DWORD kinds);
 
     std::shared_ptr<ThreadState> owner_;
     std::deque<std::shared_ptr<SentMessage>> sent_;
@@ -101,6 +108,10 @@ private:
     int quitCode_ = 0;
     std::vector<HWND> paint_;
     std::vector<QueueTimer> timers_;
+    // Kinds (QS_*) added since they were last looked at. A timer is not an
+    // entry: it is new when it fell due after timerLook_ (a tick).
+    DWORD arrived_ = 0;
+    DWORD timerLook_ = 0;
     bool closed_ = false;
 };
 

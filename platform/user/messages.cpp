@@ -110,6 +110,7 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
         DWORD timeout = INFINITE;
         {
             std::lock_guard guard(KernelLock());
+            queue->LookedLocked(QS_ALLINPUT);
             sent = queue->TakeSentLocked();
             if (!sent && queue->RetrieveLocked(*msg, filter, remove))
                 return true;
@@ -280,12 +281,17 @@ CE_API BOOL WaitMessage(void)
     return WaitEngine({}, false, timeout, [&] { return queue->HasLocked(QS_ALLINPUT); }) != WAIT_FAILED;
 }
 
+// The low word: the kinds of `flags` that arrived since the last look and
+// still wait; the high word: the kinds that wait now. Only the kinds asked
+// about count as looked at, so a narrow question does not hide the others.
 CE_API DWORD GetQueueStatus(UINT flags)
 {
     auto queue = CurrentQueue();
     std::lock_guard guard(KernelLock());
     const DWORD status = queue->StatusLocked() & flags;
-    return (status << 16) | status;
+    const DWORD fresh = queue->NewLocked() & flags;
+    queue->LookedLocked(flags);
+    return (status << 16) | fresh;
 }
 
 CE_API void PostQuitMessage(int exitCode)

@@ -199,6 +199,89 @@ TEST_F(MessagesTest, RunUntilIdleSeesEveryPeriodOfATimer)
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& m) { return m.message == WM_TIMER; }), 4) << Describe(log);
 }
 
+// GetQueueStatus's answer: the kinds waiting in the high word, the kinds that
+// arrived since the last look (GetQueueStatus, GetMessageW, PeekMessageW) in
+// the low word.
+constexpr DWORD QueueStatus(DWORD waiting, DWORD arrived)
+{
+    return (waiting << 16) | arrived;
+}
+
+struct QueueStatusRow {
+    const char* name;
+    std::function<void(HWND)> before;  // runs after a look at an empty queue
+    UINT flags;
+    DWORD expected;
+};
+
+TEST_F(MessagesTest, QueueStatusTellsWhatArrivedSinceTheLastLookFromWhatWaits)
+{
+    const auto post = [](HWND w) { PostMessageW(w, kM1, 0, 0); };
+    const auto look = [](HWND) { GetQueueStatus(QS_ALLINPUT); };
+    const auto timerDue = [](HWND w) {
+        SetTimer(w, 7, 10, nullptr);
+        CeClockAdvance(10);
+    };
+    const QueueStatusRow rows[] = {
+        {"nothing", [](HWND) {}, QS_ALLINPUT, 0},
+        {"posted", post, QS_ALLINPUT, QueueStatus(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+        {"posted, asked again", [&](HWND w) { post(w); look(w); }, QS_ALLINPUT, QueueStatus(QS_POSTMESSAGE, 0)},
+        {"posted, peeked without removing",
+         [&](HWND w) {
+             post(w);
+             MSG msg;
+             PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+         },
+         QS_ALLINPUT, QueueStatus(QS_POSTMESSAGE, 0)},
+        {"posted again after a look", [&](HWND w) { post(w); look(w); post(w); }, QS_ALLINPUT,
+         QueueStatus(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+        {"a question about timers leaves a post new", [&](HWND w) { post(w); GetQueueStatus(QS_TIMER); },
+         QS_ALLINPUT, QueueStatus(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+        {"the flags narrow both words",
+         [&](HWND w) { post(w); InvalidateRect(w, nullptr, FALSE); }, QS_PAINT, QueueStatus(QS_PAINT, QS_PAINT)},
+        {"quit", [](HWND) { PostQuitMessage(0); }, QS_ALLINPUT, QueueStatus(QS_POSTMESSAGE, QS_POSTMESSAGE)},
+        {"timer one tick early",
+         [](HWND w) {
+             SetTimer(w, 7, 10, nullptr);
+             CeClockAdvance(9);
+         },
+         QS_ALLINPUT, 0},
+        {"timer fell due", timerDue, QS_ALLINPUT, QueueStatus(QS_TIMER, QS_TIMER)},
+        {"timer due, asked again", [&](HWND w) { timerDue(w); look(w); }, QS_ALLINPUT, QueueStatus(QS_TIMER, 0)},
+        {"timer due again after its message",
+         [&](HWND w) {
+             timerDue(w);
+             MSG msg;
+             PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE);
+             CeClockAdvance(10);
+         },
+         QS_ALLINPUT, QueueStatus(QS_TIMER, QS_TIMER)},
+    };
+    for (const QueueStatusRow& row : rows) {
+        GetQueueStatus(QS_ALLINPUT);
+        row.before(window_);
+        EXPECT_EQ(GetQueueStatus(row.flags), row.expected)
+            << row.name << ": expected 0x" << std::hex << row.expected;
+        KillTimer(window_, 7);
+        ValidateRect(window_, nullptr);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+}
+
+TEST_F(MessagesTest, QueueStatusShowsAWaitingSendAsNewOnce)
+{
+    std::thread sender([&] { SendMessageW(window_, kM2, 0, 0); });
+    WaitUntilBlocked(1);
+    EXPECT_EQ(GetQueueStatus(QS_SENDMESSAGE), QueueStatus(QS_SENDMESSAGE, QS_SENDMESSAGE));
+    EXPECT_EQ(GetQueueStatus(QS_SENDMESSAGE), QueueStatus(QS_SENDMESSAGE, 0));
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    sender.join();
+    EXPECT_EQ(GetQueueStatus(QS_SENDMESSAGE), 0u);
+}
+
 TEST_F(MessagesTest, PostingToADestroyedWindowFails)
 {
     HWND gone = CreateLogWindow(0, 0, 10, 10, 0, false);
