@@ -62,6 +62,10 @@ public:
     void ComposeFrame(INT offset);
     void PresentFrame(HWND window);
     void BuildItemStrip(CVantoroNode* firstItem, INT count);
+    // Makes the panel surfaces fit the layout just computed, anew when they
+    // were lost or are of another size; true when they were made anew and
+    // hold nothing.
+    bool FitSurfacesToLayout();
     void DrawMessage(const WCHAR* text);
     void RenderItemStrip(CVantoroPlugin* plugin, PFN_DrawNode drawFunction, HDC dc, HDC bitmapDc,
                          CVantoroNode* firstNode);
@@ -128,6 +132,7 @@ private:
     void StartGdiplus();
     void ShutdownGdiplus();
     void CreateSurfaces();
+    void CreatePanelSurfaces(INT side);
     void ReleaseSurfaces();
     void CopyBackgroundToDC(HDC dc, const INT area[4]);
 };

@@ -151,7 +151,10 @@ LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam)
     page.nodeCount = 0;
     page.pageWidth = host.metrics.screenWidth - host.metrics.tabStripWidth;
     page.pageHeight = host.metrics.panelHeight;
-    PlacePanel(host, window, HIWORD(lParam) == 0);
+    // A snapshot kept across a page switch is gone when the surfaces were
+    // made anew for a turned screen.
+    const bool surfacesNew = host.FitSurfacesToLayout();
+    PlacePanel(host, window, HIWORD(lParam) == 0 && !surfacesNew);
     page.wipeStep = 0;
     SetTimer(window, kAnimationTimerId, static_cast<UINT>(host.metrics.tickPeriod), nullptr);
     return DefWindowProcW(window, UM_CONTENT_OPEN, plugin, lParam);

@@ -68,6 +68,22 @@ DWORD FirstPixel(const DDSURFACEDESC& desc)
     return bits < 32 ? value & ((1u << bits) - 1) : value;
 }
 
+// The side of a square surface; 0 for none.
+INT SideOf(LPDIRECTDRAWSURFACE surface)
+{
+    DDSURFACEDESC desc = EmptyDesc();
+    if (!surface || surface->GetSurfaceDesc(&desc) != DD_OK)
+        return 0;
+    return static_cast<INT>(std::min(desc.dwWidth, desc.dwHeight));
+}
+
+// A panel surface serves the next page when it holds its pixels and is as
+// large as the layout asks.
+bool Serves(LPDIRECTDRAWSURFACE surface, INT side)
+{
+    return surface && surface->IsLost() == DD_OK && SideOf(surface) == side;
+}
+
 }  // namespace
 
 DWORD ColorToPixel(LPDIRECTDRAWSURFACE surface, COLORREF colour)
@@ -113,15 +129,45 @@ void CVantoro::CreateSurfaces()
     primary.dwFlags = DDSD_CAPS;
     primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     directDraw->CreateSurface(&primary, &primarySurface, nullptr);
-    const INT side = std::max(metrics.screenWidth, metrics.usableHeight);
-    panelSurface = CreateOffscreen(directDraw, side, side, 0);
-    backBuffer = CreateOffscreen(directDraw, side, side, 0);
-    screenSnapshot = CreateOffscreen(directDraw, side, side, 0);
+    CreatePanelSurfaces(PanelSurfaceSide(metrics));
     directDraw->CreateClipper(0, &clipper, nullptr);
     if (clipper)
         clipper->SetHWnd(0, contentWindow);
     if (primarySurface)
         primarySurface->SetClipper(clipper);
+}
+
+INT PanelSurfaceSide(const LayoutMetrics& metrics)
+{
+    return std::max(metrics.screenWidth, metrics.usableHeight);
+}
+
+void CVantoro::CreatePanelSurfaces(INT side)
+{
+    panelSurface = CreateOffscreen(directDraw, side, side, 0);
+    backBuffer = CreateOffscreen(directDraw, side, side, 0);
+    screenSnapshot = CreateOffscreen(directDraw, side, side, 0);
+}
+
+// A turned screen loses every surface and changes the layout's side. Restored
+// surfaces would be blank and of the old size, and a blank snapshot and
+// background show as a black panel, so the panel surfaces are made anew at
+// the side of the layout just computed; the primary surface is the screen and
+// only needs restoring. The page's item strip is rebuilt when its items
+// arrive.
+bool CVantoro::FitSurfacesToLayout()
+{
+    if (primarySurface && primarySurface->IsLost() != DD_OK)
+        primarySurface->Restore();
+    const INT side = PanelSurfaceSide(metrics);
+    if (!directDraw ||
+        (Serves(panelSurface, side) && Serves(backBuffer, side) && Serves(screenSnapshot, side)))
+        return false;
+    ReleaseObject(panelSurface);
+    ReleaseObject(backBuffer);
+    ReleaseObject(screenSnapshot);
+    CreatePanelSurfaces(side);
+    return true;
 }
 
 // The page's strip is released with the drawing objects: the host object

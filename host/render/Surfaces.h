@@ -19,6 +19,10 @@ inline constexpr DWORD kNoPixel = 0xFFFFFFFFu;
 // locked.
 DWORD ColorToPixel(LPDIRECTDRAWSURFACE surface, COLORREF colour);
 
+// The side in pixels of the square panel surfaces (background, back buffer,
+// snapshot) for a layout: the screen's longer side.
+INT PanelSurfaceSide(const LayoutMetrics& metrics);
+
 // The item strip holds the cells of a page's first nodes only.
 inline constexpr INT kItemStripCapacity = 100;
 

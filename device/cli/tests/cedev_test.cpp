@@ -1,12 +1,11 @@
 // cedev end to end: the real tool, the real server and real device programs
 // on a headless device in a temporary directory.
-#include "cedev_runner.h"
+#include "cedev_screenshot.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,41 +23,10 @@ namespace {
 constexpr const char* kProbe = "\\windows\\cedev_probe.exe";
 
 using cedev::test::Cedev;
+using cedev::test::Image;
+using cedev::test::Rgb;
 using cedev::test::ReadAll;
 using cedev::test::Result;
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t At(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return (p[0] << 16) | (p[1] << 8) | p[2];
-    }
-};
-
-Image ReadPng(const std::string& bytes)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Image result;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return result;
-    image.format = PNG_FORMAT_RGB;
-    result.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) {
-        result.width = static_cast<int>(image.width);
-        result.height = static_cast<int>(image.height);
-    }
-    return result;
-}
-
-// RGB 565 as the screenshot widens it.
-uint32_t Rgb(uint16_t pixel)
-{
-    const unsigned r = (pixel >> 11) & 0x1F, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
 
 bool ProcessRuns(int pid)
 {
@@ -95,10 +63,9 @@ protected:
     }
     Image Screenshot()
     {
-        const auto file = device / "shot.png";
-        Result r = Cedev({"screenshot", file.string()});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return ReadPng(ReadAll(file));
+        Image shot = cedev::test::Screenshot(device / "shot.png");
+        EXPECT_GT(shot.width, 0) << "no screenshot";
+        return shot;
     }
     std::filesystem::path device;
 };
@@ -165,7 +132,7 @@ TEST_F(CedevTest, ScreenshotsGoToFilesOrStandardOutput)
     Result piped = Cedev({"screenshot", "-"});
     ASSERT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(ReadPng(piped.out).rgb, Screenshot().rgb);
+    EXPECT_EQ(cedev::test::ReadPng(piped.out).rgb, Screenshot().rgb);
     Result unwritable = Cedev({"screenshot", "/nonexistent-folder/shot.png"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/shot.png"), std::string::npos) << unwritable.err;

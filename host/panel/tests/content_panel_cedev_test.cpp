@@ -3,7 +3,7 @@
 // program is idle the screen shows the strip, the caption box and the item
 // cells where the layout puts them on a 240 x 320 screen.
 #include "RegistryLayout.h"
-#include "cli/tests/cedev_runner.h"
+#include "cli/tests/cedev_screenshot.h"
 #include "settings_writer.h"
 #include "testplugin_control.h"
 
@@ -56,6 +56,30 @@ struct Device {
     std::filesystem::path directory;
 };
 
+// The page's bands and cells, at the place the layout of the screen's
+// present shape puts the panel: its top-left corner and its height.
+void ExpectPageDrawn(const cedev::test::Image& screen, const char* when, int panelX, int panelY, int panelHeight)
+{
+    using cedev::test::Rgb;
+    const uint32_t black = 0;
+    const uint32_t white = Rgb(Rgb565(255, 255, 255));
+    const uint32_t captionFill = Rgb(Rgb565(229, 234, 255));
+    struct Point {
+        const char* name;
+        int x, y;  // panel pixels
+        uint32_t expected;  // 0xRRGGBB
+    };
+    const Point points[] = {
+        {"caption box outline", 5, 12, black},
+        {"caption box fill", 8, 8, captionFill},
+        {"bottom caption box fill", 8, panelHeight - 17, captionFill},
+        {"selected cell: white tile", 10, 38, white},
+    };
+    for (const Point& point : points)
+        EXPECT_EQ(screen.At(panelX + point.x, panelY + point.y), point.expected)
+            << when << ": " << point.name;
+}
+
 TEST(ContentPanelEndToEnd, ATapOnTheBandOpensThePage)
 {
     Device device;
@@ -94,6 +118,44 @@ TEST(ContentPanelEndToEnd, ATapOnTheBandOpensThePage)
     for (const Point& point : points)
         EXPECT_EQ(at(point.x, point.y), point.expected) << point.name;
     EXPECT_NE(at(8, 140), black) << "the band is coloured inside its outline";
+}
+
+// A turn loses every surface and changes the panel's size: the page opened
+// afterwards is drawn whole at the new size, in either direction, and shows
+// nothing of the screen as it was before the turn.
+TEST(ContentPanelEndToEnd, APageOpenedAfterATurnIsDrawnAtTheNewSize)
+{
+    Device device;
+    ASSERT_EQ(Cedev({"start", "--headless", "--screen", "240x320"}), 0);
+    ASSERT_TRUE(vantoro::test::StoreItem({u"0", kTestPluginModuleName, kTestPluginFirstId, kBandColour}));
+    ASSERT_EQ(Cedev({"run", kHostProgram}), 0);
+    ASSERT_EQ(Cedev({"wait-idle"}), 0);
+    struct Turn {
+        const char* name;
+        const char* degrees;
+        int width, height;            // the screen after the turn
+        int panelX, panelY, panelHeight;  // where its layout puts the panel
+    };
+    // The strip keeps its place from the start; the panel follows the layout
+    // of the screen as it stands when the page opens: at 320 x 240 the strip
+    // is 21 wide, cells 40 high and the panel 104 high, centred in the 214
+    // rows below the taskbar.
+    const Turn turns[] = {
+        {"turned to landscape", "90", 320, 240, 21, 55, 104},
+        {"turned back to portrait", "0", 240, 320, 16, 88, 117},
+    };
+    for (const Turn& turn : turns) {
+        ASSERT_EQ(Cedev({"rotate", turn.degrees}), 0) << turn.name;
+        ASSERT_EQ(Cedev({"wait-idle"}), 0) << turn.name;
+        ASSERT_EQ(Cedev({"tap", "8", "140"}), 0) << turn.name;
+        ASSERT_EQ(Cedev({"wait-idle"}), 0) << turn.name;
+        const cedev::test::Image screen = cedev::test::Screenshot(device.directory / "shot.png");
+        ASSERT_EQ(screen.width, turn.width) << turn.name;
+        ASSERT_EQ(screen.height, turn.height) << turn.name;
+        ExpectPageDrawn(screen, turn.name, turn.panelX, turn.panelY, turn.panelHeight);
+        ASSERT_EQ(Cedev({"key", "escape"}), 0) << turn.name;
+        ASSERT_EQ(Cedev({"wait-idle"}), 0) << turn.name;
+    }
 }
 
 }  // namespace
