@@ -91,8 +91,8 @@ void OnSoftKey(CVantoro& host, WORD command)
 LRESULT OnPen(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ContentPage& page = host.page;
-    const INT x = LOWORD(lParam);
-    const INT y = HIWORD(lParam);
+    const INT x = GET_X_LPARAM(lParam);
+    const INT y = GET_Y_LPARAM(lParam);
     if (page.panelState == PanelState::Open) {
         if (message == WM_LBUTTONDOWN)
             PenDown(host, x, y);

@@ -220,7 +220,7 @@ INT BandAt(INT y)
 void OnTap(CVantoro& host, HWND window, LPARAM lParam)
 {
     TabStripState& strip = TabStrip();
-    const INT index = BandAt(HIWORD(lParam));
+    const INT index = BandAt(GET_Y_LPARAM(lParam));
     if (index < 0)
         return;
     if (index == strip.selectedTab) {

@@ -81,7 +81,7 @@ HFONT MakeBarFont()
 
 POINT PointOf(LPARAM position)
 {
-    return {static_cast<SHORT>(LOWORD(position)), static_cast<SHORT>(HIWORD(position))};
+    return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
 }
 
 }  // namespace

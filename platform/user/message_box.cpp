@@ -171,7 +171,7 @@ void Paint(HWND window, const BoxState& box)
 
 int ButtonAt(const BoxState& box, LPARAM position)
 {
-    const POINT p{static_cast<SHORT>(LOWORD(position)), static_cast<SHORT>(HIWORD(position))};
+    const POINT p{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
     for (size_t i = 0; i < box.buttons.size(); ++i)
         if (PtInRect(&box.buttons[i], p))
             return static_cast<int>(i);

@@ -87,6 +87,32 @@ TEST_F(PenGesturesTest, DragsFollowThePenAndSnapWithinTheList)
     }
 }
 
+// The pen through the device: the panel holds it from the pen-down, so a drag
+// that goes on over the tab strip, left of the panel, gives negative
+// positions and the row keeps following it pixel by pixel.
+TEST_F(PenGesturesTest, ADragThatLeavesThePanelLeftwardsGoesOnScrolling)
+{
+    OpenPage(10);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    ASSERT_GE(origin.x, 16) << "the tab strip lies left of the panel";
+    const int y = origin.y + 40;
+    CeInjectPen(origin.x + 100, y, TRUE);
+    PumpPending();
+    ASSERT_TRUE(Page().dragging);
+    for (int x : {50, 1, 0, -1, -6, -16}) {
+        CeInjectPen(origin.x + x, y, TRUE);
+        PumpPending();
+        EXPECT_EQ(Page().anchorOffset, 100 - x) << "the row follows the pen to " << x;
+    }
+    CeInjectPen(origin.x - 16, y, FALSE);
+    PumpPending();
+    EXPECT_TRUE(Page().settling);
+    ASSERT_TRUE(RunToRest());
+    EXPECT_FALSE(Page().settling);
+    EXPECT_TRUE(IsWindowVisible(window)) << "the pen-up left of the panel was no tap outside it";
+}
+
 // A pen-down while the row moves stops it where it stands; lifting the pen
 // without a move snaps to the node the last drawing found nearest.
 TEST_F(PenGesturesTest, APenDownGrabsAMovingRow)

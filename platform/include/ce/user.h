@@ -55,6 +55,12 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 
 #define MK_LBUTTON 0x0001
 
+// The pen's position in a pen message's lParam, in client pixels. The words
+// are signed: a window that holds the pen sees it left of or above itself as
+// negative. LOWORD and HIWORD read them as unsigned and must not be used.
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+
 // WM_SIZE wParam.
 #define SIZE_RESTORED 0
 
