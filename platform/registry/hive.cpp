@@ -85,7 +85,7 @@ std::unique_ptr<Hive> Hive::Open(const std::filesystem::path& path, LONG& error,
         message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return nullptr;
     }
-    error = hive->OpenGeneration(message);
+    error = hive->OpenWriteCount(message);
     if (error == ERROR_SUCCESS)
         error = hive->Configure(message);
     if (error == ERROR_SUCCESS)
@@ -102,11 +102,11 @@ Hive::~Hive()
     sqlite3_close(db_);
 }
 
-LONG Hive::OpenGeneration(std::string& message)
+LONG Hive::OpenWriteCount(std::string& message)
 {
     LONG error = ERROR_SUCCESS;
-    generation_ = HiveGenerationFile::Open(path_, error, message);
-    if (generation_)
+    writeCount_ = HiveWriteCount::Open(path_, error, message);
+    if (writeCount_)
         cache_ = std::make_unique<HiveReadCache>(*this);
     return error;
 }

@@ -5,10 +5,10 @@
 // readers go on while one writer commits; the busy timeout makes a writer
 // wait for another's transaction instead of failing. Reads repeat much more
 // often than anyone writes, so the answers are kept in memory while the
-// device-wide generation beside the file says nothing has changed.
+// device-wide write count beside the file says nothing has changed.
 #pragma once
 
-#include "registry/hive_generation_file.h"
+#include "registry/hive_write_count.h"
 #include "registry/hive_query.h"
 #include "registry/hive_read_cache.h"
 
@@ -57,7 +57,7 @@ public:
     Hive& operator=(const Hive&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    HiveGenerationFile& GenerationFile() { return *generation_; }
+    HiveWriteCount& WriteCount() { return *writeCount_; }
     HiveReadCache& Cache() { return *cache_; }
 
     HiveQuery Query(HiveSql sql);
@@ -92,11 +92,11 @@ private:
     LONG QuickCheck(std::string& message);
     LONG ExecuteText(const char* sql, std::string& message);
 
-    LONG OpenGeneration(std::string& message);
+    LONG OpenWriteCount(std::string& message);
 
     std::filesystem::path path_;
     sqlite3* db_;
-    std::unique_ptr<HiveGenerationFile> generation_;
+    std::unique_ptr<HiveWriteCount> writeCount_;
     std::unique_ptr<HiveReadCache> cache_;
     std::array<sqlite3_stmt*, static_cast<size_t>(HiveSql::Count)> statements_{};
 };

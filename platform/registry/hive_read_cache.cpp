@@ -45,28 +45,28 @@ void HiveReadCache::Drop()
     bytes_ = 0;
 }
 
-// Answers of another generation are dropped whole. A reader whose generation
-// is older than the tag (it started before a write another thread has since
+// Answers read at another write count are dropped whole. A reader whose
+// count is older than the tag (it started before a write another thread has since
 // seen) retags the memory back; the next read then drops its answer.
-void HiveReadCache::Retag(uint64_t generation)
+void HiveReadCache::Retag(uint64_t writeCount)
 {
-    if (tag_ != generation) {
+    if (tag_ != writeCount) {
         Drop();
-        tag_ = generation;
+        tag_ = writeCount;
     }
 }
 
-HiveAnswerPtr HiveReadCache::Find(uint64_t generation, const Entry& entry)
+HiveAnswerPtr HiveReadCache::Find(uint64_t writeCount, const Entry& entry)
 {
     std::lock_guard guard(lock_);
-    Retag(generation);
+    Retag(writeCount);
     auto it = answers_.find(entry);
     return it == answers_.end() ? nullptr : it->second;
 }
 
 std::optional<uint64_t> HiveReadCache::Quiet() const
 {
-    return hive_.GenerationFile().Quiet();
+    return hive_.WriteCount().Quiet();
 }
 
 bool HiveReadCache::Fresh() const
@@ -76,10 +76,10 @@ bool HiveReadCache::Fresh() const
 
 void HiveReadCache::BeginSnapshot()
 {
-    std::optional<uint64_t> generation = Quiet();
+    std::optional<uint64_t> writeCount = Quiet();
     std::lock_guard guard(lock_);
     inSnapshot_ = true;
-    snapshot_ = generation;
+    snapshot_ = writeCount;
 }
 
 void HiveReadCache::EndSnapshot()
@@ -89,10 +89,10 @@ void HiveReadCache::EndSnapshot()
 }
 
 // An answer read in a read transaction that was already open may be older
-// than the generation: it is kept only when the transaction is a snapshot
-// that began in this generation. (A statement left stepping keeps a read
+// than the write count: it is kept only when the transaction is a snapshot
+// that began at this count. (A statement left stepping keeps a read
 // transaction open too, which is why this asks the connection.)
-void HiveReadCache::Put(uint64_t generation, bool fresh, Entry entry, const HiveAnswerPtr& answer)
+void HiveReadCache::Put(uint64_t writeCount, bool fresh, Entry entry, const HiveAnswerPtr& answer)
 {
     if (!Lasting(answer->error))
         return;
@@ -100,9 +100,9 @@ void HiveReadCache::Put(uint64_t generation, bool fresh, Entry entry, const Hive
     if (cost > kMaxBytes)
         return;
     std::lock_guard guard(lock_);
-    if (!fresh && !(inSnapshot_ && snapshot_ == generation))
+    if (!fresh && !(inSnapshot_ && snapshot_ == writeCount))
         return;
-    Retag(generation);
+    Retag(writeCount);
     if (bytes_ + cost > kMaxBytes)
         Drop();
     if (answers_.emplace(std::move(entry), answer).second)

@@ -1,6 +1,6 @@
 // This process's memory of read answers from one hive connection: which
 // child a key has under a name, and what a value holds. An answer is used
-// only while the device-wide generation is the one read before the answer
+// only while the device-wide write count is the one read before the answer
 // came from the database and no write transaction of any process is running;
 // otherwise the database answers.
 #pragma once
@@ -46,23 +46,23 @@ public:
     HiveAnswerPtr Read(HiveLookup lookup, int64_t key, std::string sortKey, Load load)
     {
         // Read before the database is: a write that lands during the read
-        // changes the generation, so the answer is never used.
-        std::optional<uint64_t> generation = Quiet();
+        // changes the write count, so the answer is never used.
+        std::optional<uint64_t> writeCount = Quiet();
         Entry entry{key, lookup, std::move(sortKey)};
-        if (generation) {
-            if (HiveAnswerPtr answer = Find(*generation, entry))
+        if (writeCount) {
+            if (HiveAnswerPtr answer = Find(*writeCount, entry))
                 return answer;
         }
         bool fresh = Fresh();
         auto answer = std::make_shared<const HiveAnswer>(load(entry.sortKey));
-        if (generation)
-            Put(*generation, fresh, std::move(entry), answer);
+        if (writeCount)
+            Put(*writeCount, fresh, std::move(entry), answer);
         return answer;
     }
 
     // A read transaction over several lookups answers from the database as
     // it was when the transaction began, possibly before a write that came
-    // since: its answers are kept only while the generation is the one read
+    // since: its answers are kept only while the write count is the one read
     // before it began.
     void BeginSnapshot();
     void EndSnapshot();
@@ -82,16 +82,16 @@ private:
 
     std::optional<uint64_t> Quiet() const;
     // No read transaction is open on the connection: the load's reads begin
-    // one, after the generation was read.
+    // one, after the write count was read.
     bool Fresh() const;
-    HiveAnswerPtr Find(uint64_t generation, const Entry& entry);
-    void Put(uint64_t generation, bool fresh, Entry entry, const HiveAnswerPtr& answer);
-    void Retag(uint64_t generation);
+    HiveAnswerPtr Find(uint64_t writeCount, const Entry& entry);
+    void Put(uint64_t writeCount, bool fresh, Entry entry, const HiveAnswerPtr& answer);
+    void Retag(uint64_t writeCount);
     void Drop();
 
     Hive& hive_;
     mutable std::mutex lock_;
-    // The generation the answers were read in.
+    // The write count the answers were read at.
     uint64_t tag_ = 0;
     // Of the snapshot open on the connection, if any, read before it began;
     // none when a writer was in then.

@@ -24,7 +24,7 @@ struct SessionState {
     // The device directory the open hive belongs to: compared with the
     // environment on every call, which is cheaper than forming the path.
     std::string device;
-    uint64_t generation = 0;
+    uint64_t opening = 0;
     // The last failure told on stderr, so that a failing call in a loop
     // tells it once.
     std::string reported;
@@ -86,7 +86,7 @@ LONG EnsureOpen(SessionState& state)
     }
     state.owner = ProcessId();
     state.device = device;
-    ++state.generation;
+    ++state.opening;
     state.reported.clear();
     return ERROR_SUCCESS;
 }
@@ -100,9 +100,9 @@ HiveSession::HiveSession() : lock_(State().lock)
         hive_ = State().hive.get();
 }
 
-uint64_t HiveSession::Generation() const
+uint64_t HiveSession::Opening() const
 {
-    return State().generation;
+    return State().opening;
 }
 
 void HiveSession::CloseHive()

@@ -23,8 +23,9 @@ public:
     // ERROR_SUCCESS, or why there is no hive (no device, damaged file...).
     LONG Error() const { return error_; }
     Hive& Get() { return *hive_; }
-    // Changes each time a hive is opened; handles of an earlier hive are stale.
-    uint64_t Generation() const;
+    // Counts this process's openings of a hive; a handle made in an earlier
+    // opening is stale.
+    uint64_t Opening() const;
 
     // Closes the process's connection; the next call opens the hive again.
     static void CloseHive();

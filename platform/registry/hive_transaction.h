@@ -3,7 +3,7 @@
 // never fails half-way for a lock; it rolls back unless committed.
 //
 // Every write of the hive goes through here, so this is where the device-wide
-// generation is raised around it, which tells every process's read cache that
+// write count is raised around it, which tells every process's read cache that
 // its answers may be stale.
 #pragma once
 
@@ -15,14 +15,14 @@ class HiveTransaction {
 public:
     explicit HiveTransaction(Hive& hive) : hive_(hive)
     {
-        hive_.GenerationFile().BeginWrite();
+        hive_.WriteCount().BeginWrite();
         error_ = hive_.Execute(HiveSql::Begin);
     }
     ~HiveTransaction()
     {
         if (error_ == 0 && !done_)
             hive_.Execute(HiveSql::Rollback);
-        hive_.GenerationFile().EndWrite();
+        hive_.WriteCount().EndWrite();
     }
     HiveTransaction(const HiveTransaction&) = delete;
     HiveTransaction& operator=(const HiveTransaction&) = delete;

@@ -20,7 +20,7 @@ LONG ResolveKey(HiveSession& session, HKEY key, int64_t& id)
         return ERROR_INVALID_HANDLE;
     if (LONG error = session.Error())
         return error;
-    if (object->HiveGeneration() != session.Generation())
+    if (object->HiveOpening() != session.Opening())
         return ERROR_KEY_DELETED;
     id = object->Id();
     return ERROR_SUCCESS;
@@ -28,7 +28,7 @@ LONG ResolveKey(HiveSession& session, HKEY key, int64_t& id)
 
 HKEY NewKeyHandle(HiveSession& session, int64_t id, REGSAM access)
 {
-    auto object = std::make_shared<RegistryKey>(id, session.Generation(), access);
+    auto object = std::make_shared<RegistryKey>(id, session.Opening(), access);
     return static_cast<HKEY>(HandleTable::Instance().Insert(std::move(object)));
 }
 

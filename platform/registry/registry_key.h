@@ -14,18 +14,19 @@ class RegistryKey final : public KernelObject {
 public:
     static constexpr ObjectKind kKind = ObjectKind::RegistryKey;
 
-    RegistryKey(int64_t id, uint64_t hiveGeneration, REGSAM access)
-        : KernelObject(kKind), id_(id), hiveGeneration_(hiveGeneration), access_(access)
+    RegistryKey(int64_t id, uint64_t hiveOpening, REGSAM access)
+        : KernelObject(kKind), id_(id), hiveOpening_(hiveOpening), access_(access)
     {
     }
 
     int64_t Id() const { return id_; }
-    uint64_t HiveGeneration() const { return hiveGeneration_; }
+    // Which opening of the hive in this process the handle was made in.
+    uint64_t HiveOpening() const { return hiveOpening_; }
     REGSAM Access() const { return access_; }
 
 private:
     int64_t id_;
-    uint64_t hiveGeneration_;
+    uint64_t hiveOpening_;
     REGSAM access_;
 };
 

@@ -117,7 +117,7 @@ TEST_F(CacheTest, EveryConnectionSeesEachWriteAtOnce)
     }
 }
 
-// A change made behind the registry's back (no generation raised) shows the
+// A change made behind the registry's back (no write counted) shows the
 // cache in use; a writer that died inside its transaction leaves `writers`
 // raised, and from then on every read asks the database.
 TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
@@ -142,7 +142,7 @@ TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
     ASSERT_EQ(poke(2), SQLITE_OK);
     EXPECT_EQ(ReadV(*hive, key), "1 / 1") << "the answer came from memory";
 
-    hive->GenerationFile().BeginWrite();
+    hive->WriteCount().BeginWrite();
     EXPECT_EQ(ReadV(*hive, key), "2 / 2");
     ASSERT_EQ(poke(3), SQLITE_OK);
     EXPECT_EQ(ReadV(*hive, key), "3 / 3");
@@ -156,22 +156,22 @@ TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
 // could still be writing has the file open: the next first user clears it.
 TEST_F(CacheTest, AWriterCountOutlivesItsProcessOnlyUntilTheHiveIsIdle)
 {
-    using ce::HiveGenerationFile;
+    using ce::HiveWriteCount;
     LONG error = ERROR_SUCCESS;
     std::string message;
-    auto died = HiveGenerationFile::Open(HivePath(), error, message);
+    auto died = HiveWriteCount::Open(HivePath(), error, message);
     ASSERT_TRUE(died) << message;
     died->BeginWrite();
-    auto running = HiveGenerationFile::Open(HivePath(), error, message);
+    auto running = HiveWriteCount::Open(HivePath(), error, message);
     ASSERT_TRUE(running) << message;
     EXPECT_EQ(running->Writers(), 1u) << "the writer may still be running";
     died.reset();
-    auto another = HiveGenerationFile::Open(HivePath(), error, message);
+    auto another = HiveWriteCount::Open(HivePath(), error, message);
     ASSERT_TRUE(another) << message;
     EXPECT_EQ(another->Writers(), 1u) << "another user has the file open";
     running.reset();
     another.reset();
-    auto first = HiveGenerationFile::Open(HivePath(), error, message);
+    auto first = HiveWriteCount::Open(HivePath(), error, message);
     ASSERT_TRUE(first) << message;
     EXPECT_EQ(first->Writers(), 0u);
     EXPECT_TRUE(first->Quiet().has_value());
@@ -179,7 +179,7 @@ TEST_F(CacheTest, AWriterCountOutlivesItsProcessOnlyUntilTheHiveIsIdle)
 
 // A read transaction sees the database as it was at its first read; what it
 // reads after another connection's write is older than that write and must
-// not be remembered as the newer generation's answer. Both a snapshot and a
+// not be remembered as the newer write count's answer. Both a snapshot and a
 // statement left stepping hold such a transaction open.
 TEST_F(CacheTest, AnswersFromATransactionOlderThanAWriteAreNotKept)
 {
@@ -220,17 +220,17 @@ TEST_F(CacheTest, AnswersFromATransactionOlderThanAWriteAreNotKept)
     }
 }
 
-TEST_F(CacheTest, TheGenerationFileIsSharedAndCountsWrites)
+TEST_F(CacheTest, TheWriteCountIsSharedAndCountsWrites)
 {
     std::unique_ptr<Hive> first = OpenHive(HivePath());
     std::unique_ptr<Hive> second = OpenHive(HivePath());
     ASSERT_TRUE(first && second);
-    ASSERT_TRUE(std::filesystem::exists(HivePath().string() + ".gen"));
-    uint64_t before = second->GenerationFile().Generation();
+    ASSERT_TRUE(std::filesystem::exists(HivePath().string() + ".writes"));
+    uint64_t before = second->WriteCount().Count();
     ASSERT_EQ(Write(*first, [](KeyStore& s) { return StoreDword(s, kUser, u"V", 1); }), ERROR_SUCCESS);
-    EXPECT_EQ(second->GenerationFile().Generation(), before + 2);
-    EXPECT_EQ(second->GenerationFile().Writers(), 0u);
-    EXPECT_EQ(second->GenerationFile().Quiet(), before + 2);
+    EXPECT_EQ(second->WriteCount().Count(), before + 2);
+    EXPECT_EQ(second->WriteCount().Writers(), 0u);
+    EXPECT_EQ(second->WriteCount().Quiet(), before + 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "registry/hive_generation_file.h"
+#include "registry/hive_write_count.h"
 
 #include <ce/errors.h>
 
@@ -45,11 +45,11 @@ bool LockWords(int fd, short type, int command)
 
 }  // namespace
 
-std::unique_ptr<HiveGenerationFile> HiveGenerationFile::Open(const std::filesystem::path& hivePath, LONG& error,
+std::unique_ptr<HiveWriteCount> HiveWriteCount::Open(const std::filesystem::path& hivePath, LONG& error,
                                                              std::string& message)
 {
     std::filesystem::path path = hivePath;
-    path += ".gen";
+    path += ".writes";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     void* words = nullptr;
     if (fd < 0)
@@ -76,35 +76,35 @@ std::unique_ptr<HiveGenerationFile> HiveGenerationFile::Open(const std::filesyst
         return nullptr;
     }
     error = ERROR_SUCCESS;
-    return std::unique_ptr<HiveGenerationFile>(new HiveGenerationFile(fd, static_cast<Words*>(words)));
+    return std::unique_ptr<HiveWriteCount>(new HiveWriteCount(fd, static_cast<Words*>(words)));
 }
 
-HiveGenerationFile::~HiveGenerationFile()
+HiveWriteCount::~HiveWriteCount()
 {
     munmap(words_, sizeof(Words));
     close(fd_);
 }
 
-void HiveGenerationFile::BeginWrite()
+void HiveWriteCount::BeginWrite()
 {
     words_->writers.fetch_add(1);
-    words_->generation.fetch_add(1);
+    words_->count.fetch_add(1);
 }
 
-void HiveGenerationFile::EndWrite()
+void HiveWriteCount::EndWrite()
 {
-    words_->generation.fetch_add(1);
+    words_->count.fetch_add(1);
     words_->writers.fetch_sub(1);
 }
 
 // A writer killed between BeginWrite and EndWrite leaves `writers` above
 // zero until every process that has the file open has ended: every read
 // until then goes to the database, which is still right, only slower.
-std::optional<uint64_t> HiveGenerationFile::Quiet() const
+std::optional<uint64_t> HiveWriteCount::Quiet() const
 {
     if (words_->writers.load() != 0)
         return std::nullopt;
-    return words_->generation.load();
+    return words_->count.load();
 }
 
 }  // namespace ce
