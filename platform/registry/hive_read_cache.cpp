@@ -39,6 +39,13 @@ size_t HiveReadCache::Size() const
     return answers_.size();
 }
 
+void HiveReadCache::Enable(bool enabled)
+{
+    std::lock_guard guard(lock_);
+    enabled_.store(enabled, std::memory_order_relaxed);
+    Drop();
+}
+
 void HiveReadCache::Drop()
 {
     answers_.clear();

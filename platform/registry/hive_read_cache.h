@@ -7,6 +7,7 @@
 
 #include <ce/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ public:
     template <class Load>
     HiveAnswerPtr Read(HiveLookup lookup, int64_t key, std::string sortKey, Load load)
     {
+        if (!enabled_.load(std::memory_order_relaxed))
+            return std::make_shared<const HiveAnswer>(load(sortKey));
         // Read before the database is: a write that lands during the read
         // changes the write count, so the answer is never used.
         std::optional<uint64_t> writeCount = Quiet();
@@ -69,6 +72,10 @@ public:
 
     size_t Size() const;
 
+    // Switched off, every read asks the database and nothing is kept; the
+    // tests run the registry's tables both ways.
+    void Enable(bool enabled);
+
 private:
     struct Entry {
         int64_t key;
@@ -90,6 +97,7 @@ private:
     void Drop();
 
     Hive& hive_;
+    std::atomic<bool> enabled_ = true;
     mutable std::mutex lock_;
     // The write count the answers were read at.
     uint64_t tag_ = 0;

@@ -25,6 +25,7 @@ struct SessionState {
     // environment on every call, which is cheaper than forming the path.
     std::string device;
     uint64_t opening = 0;
+    bool readCache = true;
     // The last failure told on stderr, so that a failing call in a loop
     // tells it once.
     std::string reported;
@@ -84,6 +85,7 @@ LONG EnsureOpen(SessionState& state)
         Report(state, "cannot use " + path.string() + ": " + message);
         return error;
     }
+    state.hive->Cache().Enable(state.readCache);
     state.owner = ProcessId();
     state.device = device;
     ++state.opening;
@@ -103,6 +105,14 @@ HiveSession::HiveSession() : lock_(State().lock)
 uint64_t HiveSession::Opening() const
 {
     return State().opening;
+}
+
+void HiveSession::UseReadCache(bool use)
+{
+    std::lock_guard guard(State().lock);
+    State().readCache = use;
+    if (State().hive)
+        State().hive->Cache().Enable(use);
 }
 
 void HiveSession::CloseHive()

@@ -30,6 +30,10 @@ public:
     // Closes the process's connection; the next call opens the hive again.
     static void CloseHive();
 
+    // Whether the process's hive keeps read answers (HiveReadCache), now and
+    // for every hive it opens later; on until switched off.
+    static void UseReadCache(bool use);
+
 private:
     std::unique_lock<std::mutex> lock_;
     Hive* hive_ = nullptr;

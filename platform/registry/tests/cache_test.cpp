@@ -233,4 +233,38 @@ TEST_F(CacheTest, TheWriteCountIsSharedAndCountsWrites)
     EXPECT_EQ(second->WriteCount().Quiet(), before + 2);
 }
 
+// Switched off, the process's hive keeps no answer, also when it is opened
+// again; switched on, a read is kept.
+TEST_F(CacheTest, TheReadCacheCanBeSwitchedOff)
+{
+    HKEY key = Create(u"K");
+    ASSERT_EQ(SetDword(key, u"V", 1), ERROR_SUCCESS);
+    RegCloseKey(key);
+    auto kept = [] {
+        ce::HiveSession session;
+        return session.Error() ? size_t(99) : session.Get().Cache().Size();
+    };
+    struct Row {
+        const char* step;
+        bool use;
+        bool reopen;
+        bool anyKept;
+    };
+    const Row rows[] = {
+        {"on", true, false, true},
+        {"off drops what was kept", false, false, false},
+        {"off for a hive opened later", false, true, false},
+        {"on again", true, false, true},
+    };
+    for (const Row& row : rows) {
+        if (row.reopen)
+            ce::HiveSession::CloseHive();
+        ce::HiveSession::UseReadCache(row.use);
+        DWORD value = 0;
+        EXPECT_EQ(RegistryGetDWORD(HKEY_CURRENT_USER, u"K", u"V", &value), S_OK) << row.step;
+        EXPECT_EQ(kept() > 0, row.anyKept) << row.step;
+    }
+    ce::HiveSession::UseReadCache(true);
+}
+
 }  // namespace

@@ -4,9 +4,9 @@
 
 namespace {
 
-using KeysTest = RegistryTest;
+using KeysTest = RegistryTableTest;
 
-TEST_F(KeysTest, CreateAnswersDispositionAndKeepsClass)
+TEST_P(KeysTest, CreateAnswersDispositionAndKeepsClass)
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
@@ -50,7 +50,7 @@ TEST_F(KeysTest, CreateAnswersDispositionAndKeepsClass)
     RegCloseKey(key);
 }
 
-TEST_F(KeysTest, OpenAnswersTheRightCodes)
+TEST_P(KeysTest, OpenAnswersTheRightCodes)
 {
     RegCloseKey(Create(u"Software\\Kelvastra\\Vantoro"));
     const std::u16string longName(256, u'x');
@@ -87,7 +87,7 @@ TEST_F(KeysTest, OpenAnswersTheRightCodes)
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, nullptr), ERROR_INVALID_PARAMETER);
 }
 
-TEST_F(KeysTest, CreateRefusesTooDeepAndTooLongNames)
+TEST_P(KeysTest, CreateRefusesTooDeepAndTooLongNames)
 {
     std::u16string path = u"L1";
     for (int level = 2; level <= 16; ++level)
@@ -109,7 +109,7 @@ TEST_F(KeysTest, CreateRefusesTooDeepAndTooLongNames)
         << "a refused create leaves nothing behind";
 }
 
-TEST_F(KeysTest, SubkeysEnumerateInCaseInsensitiveOrder)
+TEST_P(KeysTest, SubkeysEnumerateInCaseInsensitiveOrder)
 {
     HKEY items = Create(u"Items");
     for (const char16_t* name : {u"b", u"_0", u"A", u"c", u"a1", u"\u00e9t\u00e9", u"10", u"2"})
@@ -131,7 +131,7 @@ TEST_F(KeysTest, SubkeysEnumerateInCaseInsensitiveOrder)
     RegCloseKey(items);
 }
 
-TEST_F(KeysTest, EnumKeyWithShortBuffers)
+TEST_P(KeysTest, EnumKeyWithShortBuffers)
 {
     HKEY items = Create(u"Items");
     WCHAR classText[] = u"Cls";
@@ -177,7 +177,7 @@ TEST_F(KeysTest, EnumKeyWithShortBuffers)
     RegCloseKey(items);
 }
 
-TEST_F(KeysTest, QueryInfoReportsCountsAndLongest)
+TEST_P(KeysTest, QueryInfoReportsCountsAndLongest)
 {
     HKEY key = Create(u"Info");
     RegCloseKey(Create(u"Info\\Short"));
@@ -225,7 +225,7 @@ TEST_F(KeysTest, QueryInfoReportsCountsAndLongest)
     RegCloseKey(key);
 }
 
-TEST_F(KeysTest, DeleteKeyRemovesTheWholeTree)
+TEST_P(KeysTest, DeleteKeyRemovesTheWholeTree)
 {
     HKEY root = Create(u"Tree");
     HKEY deep = Create(u"Tree\\A\\B\\C");
@@ -272,7 +272,7 @@ TEST_F(KeysTest, DeleteKeyRemovesTheWholeTree)
     RegCloseKey(root);
 }
 
-TEST_F(KeysTest, ARecreatedKeyIsNotTheDeletedOne)
+TEST_P(KeysTest, ARecreatedKeyIsNotTheDeletedOne)
 {
     HKEY old = Create(u"Again");
     SetDword(old, u"V", 1);
@@ -286,7 +286,7 @@ TEST_F(KeysTest, ARecreatedKeyIsNotTheDeletedOne)
     RegCloseKey(fresh);
 }
 
-TEST_F(KeysTest, WrongHandlesAnswerInvalidHandle)
+TEST_P(KeysTest, WrongHandlesAnswerInvalidHandle)
 {
     HKEY closed = Create(u"Closed");
     ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
@@ -332,5 +332,7 @@ TEST_F(KeysTest, WrongHandlesAnswerInvalidHandle)
     EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS) << "closing a root is harmless";
     EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
 }
+
+INSTANTIATE_TEST_SUITE_P(, KeysTest, ::testing::ValuesIn(kReadCaches), ReadCacheName);
 
 }  // namespace

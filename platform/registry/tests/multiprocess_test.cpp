@@ -16,7 +16,7 @@ extern char** environ;
 
 namespace {
 
-using MultiProcessTest = RegistryTest;
+using MultiProcessTest = RegistryTableTest;
 
 // Starts the helper; its stdout is read through *output when given.
 pid_t StartWriter(const std::string& key, int count, int* output = nullptr)
@@ -78,7 +78,7 @@ void ExpectWrites(const char16_t* path, int last)
     RegCloseKey(key);
 }
 
-TEST_F(MultiProcessTest, ConcurrentWritersBothSucceed)
+TEST_P(MultiProcessTest, ConcurrentWritersBothSucceed)
 {
     constexpr int kWrites = 300;
     // This process writes too, while the two helpers run.
@@ -98,7 +98,7 @@ TEST_F(MultiProcessTest, ConcurrentWritersBothSucceed)
 
 // This process's remembered answers (a missing value, a missing key) give
 // way at once to another process's writes.
-TEST_F(MultiProcessTest, ReadsSeeWritesOfAnotherProcessAtOnce)
+TEST_P(MultiProcessTest, ReadsSeeWritesOfAnotherProcessAtOnce)
 {
     HKEY key = Create(u"Seen");
     HKEY shared = nullptr;
@@ -133,7 +133,7 @@ std::string IntegrityCheck(const std::filesystem::path& path)
     return result;
 }
 
-TEST_F(MultiProcessTest, WriterKilledMidWriteLosesNothingCommitted)
+TEST_P(MultiProcessTest, WriterKilledMidWriteLosesNothingCommitted)
 {
     constexpr int kBeforeKill = 200;
     int output = -1;
@@ -169,5 +169,7 @@ TEST_F(MultiProcessTest, WriterKilledMidWriteLosesNothingCommitted)
     EXPECT_EQ(SetDword(key, u"V", 1), ERROR_SUCCESS) << "the hive is still writable";
     RegCloseKey(key);
 }
+
+INSTANTIATE_TEST_SUITE_P(, MultiProcessTest, ::testing::ValuesIn(kReadCaches), ReadCacheName);
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-using RegFileCorpusTest = RegistryTest;
+using RegFileCorpusTest = RegistryTableTest;
 
 const HKEY kRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
 const char* const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
@@ -382,7 +382,7 @@ std::vector<Encoding> EncodingsOf(const Shape& shape)
     return {Encoding::Utf16, Encoding::Utf8WithMark, Encoding::Utf8};
 }
 
-TEST_F(RegFileCorpusTest, EveryShapeImportsInEveryEncodingAndRoundTrips)
+TEST_P(RegFileCorpusTest, EveryShapeImportsInEveryEncodingAndRoundTrips)
 {
     for (const Shape& shape : Shapes()) {
         const std::vector<std::string> expected = Lines(shape.held);
@@ -412,7 +412,7 @@ TEST_F(RegFileCorpusTest, EveryShapeImportsInEveryEncodingAndRoundTrips)
 // How the bytes of 8-bit files become text: a 5.00 file is UTF-8 when all
 // of it is valid UTF-8 and Windows-1252 otherwise; a REGEDIT4 file is
 // Latin-1, whatever its bytes look like.
-TEST_F(RegFileCorpusTest, EightBitFilesReadAsTheRegistryEditorReadsThem)
+TEST_P(RegFileCorpusTest, EightBitFilesReadAsTheRegistryEditorReadsThem)
 {
     const std::string v5 = "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\T]\r\n";
     const std::string v4 = "REGEDIT4\r\n[HKEY_CURRENT_USER\\T]\r\n";
@@ -458,7 +458,7 @@ TEST_F(RegFileCorpusTest, EightBitFilesReadAsTheRegistryEditorReadsThem)
 
 // A long 8-bit file with one bad line near its end imports nothing: it is
 // read whole before anything is written, and written in one transaction.
-TEST_F(RegFileCorpusTest, ABadLineLateInALongEightBitFileImportsNothing)
+TEST_P(RegFileCorpusTest, ABadLineLateInALongEightBitFileImportsNothing)
 {
     std::string file = "Windows Registry Editor Version 5.00\n\n";
     const int keys = 2000;
@@ -480,5 +480,7 @@ TEST_F(RegFileCorpusTest, ABadLineLateInALongEightBitFileImportsNothing)
     EXPECT_EQ(RegistryGetDWORD(key, nullptr, u"W", &value), S_OK);
     RegCloseKey(key);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RegFileCorpusTest, ::testing::ValuesIn(kReadCaches), ReadCacheName);
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-using RegFileTest = RegistryTest;
+using RegFileTest = RegistryTableTest;
 
 std::string Utf16File(std::u16string_view text)
 {
@@ -69,7 +69,7 @@ const char kRegedit4[] =
     "\"V\"=dword:1\r\n"
     "[-HKEY_CURRENT_USER\\Old]\r\n";
 
-TEST_F(RegFileTest, ImportsRegedit4)
+TEST_P(RegFileTest, ImportsRegedit4)
 {
     std::string error;
     ASSERT_EQ(ce::ImportRegText(kRegedit4, error), ERROR_SUCCESS) << error;
@@ -97,7 +97,7 @@ TEST_F(RegFileTest, ImportsRegedit4)
     RegCloseKey(vantoro);
 }
 
-TEST_F(RegFileTest, ImportsVersion5Utf16)
+TEST_P(RegFileTest, ImportsVersion5Utf16)
 {
     const std::u16string text =
         u"Windows Registry Editor Version 5.00\r\n\r\n"
@@ -148,7 +148,7 @@ void Populate()
     RegCloseKey(key);
 }
 
-TEST_F(RegFileTest, ExportIsStableAndRoundTrips)
+TEST_P(RegFileTest, ExportIsStableAndRoundTrips)
 {
     Populate();
     for (ce::RegFileForm form : {ce::RegFileForm::Version5, ce::RegFileForm::Regedit4}) {
@@ -168,7 +168,7 @@ TEST_F(RegFileTest, ExportIsStableAndRoundTrips)
     }
 }
 
-TEST_F(RegFileTest, ExportLayout)
+TEST_P(RegFileTest, ExportLayout)
 {
     HKEY key = Create(u"ControlPanel\\Vantoro");
     SetDword(key, u"TabSize", 1);
@@ -203,7 +203,7 @@ TEST_F(RegFileTest, ExportLayout)
               ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegFileTest, Regedit4RefusesTextBeyondLatin1NamingTheValue)
+TEST_P(RegFileTest, Regedit4RefusesTextBeyondLatin1NamingTheValue)
 {
     struct Row {
         const char* name;
@@ -243,7 +243,7 @@ TEST_F(RegFileTest, Regedit4RefusesTextBeyondLatin1NamingTheValue)
     }
 }
 
-TEST_F(RegFileTest, BadFilesAreRefusedWholeWithTheLine)
+TEST_P(RegFileTest, BadFilesAreRefusedWholeWithTheLine)
 {
     const std::string head = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Imported]\r\n\"Ok\"=dword:1\r\n";
     struct Row {
@@ -298,7 +298,7 @@ TEST_F(RegFileTest, BadFilesAreRefusedWholeWithTheLine)
     }
 }
 
-TEST_F(RegFileTest, CEntryPointsUseFiles)
+TEST_P(RegFileTest, CEntryPointsUseFiles)
 {
     HKEY key = Create(u"Tool");
     SetDword(key, u"V", 5);
@@ -326,5 +326,7 @@ TEST_F(RegFileTest, CEntryPointsUseFiles)
     EXPECT_EQ(CeRegImportFile((device_ / "missing.reg").c_str(), error, sizeof(error)), ERROR_FILE_NOT_FOUND);
     EXPECT_NE(std::string(error).find("missing.reg"), std::string::npos) << error;
 }
+
+INSTANTIATE_TEST_SUITE_P(, RegFileTest, ::testing::ValuesIn(kReadCaches), ReadCacheName);
 
 }  // namespace

@@ -94,3 +94,29 @@ public:
 protected:
     std::filesystem::path device_;
 };
+
+// The registry's table tests run twice: with the process's read cache, and
+// with every read going to the database, so that the answers are shown to be
+// the database's either way.
+enum class ReadCache { On, Off };
+inline constexpr ReadCache kReadCaches[] = {ReadCache::On, ReadCache::Off};
+
+inline std::string ReadCacheName(const ::testing::TestParamInfo<ReadCache>& info)
+{
+    return info.param == ReadCache::On ? "CacheOn" : "CacheOff";
+}
+
+class RegistryTableTest : public RegistryTest, public ::testing::WithParamInterface<ReadCache> {
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        ce::HiveSession::UseReadCache(GetParam() == ReadCache::On);
+    }
+
+    void TearDown() override
+    {
+        RegistryTest::TearDown();
+        ce::HiveSession::UseReadCache(true);
+    }
+};

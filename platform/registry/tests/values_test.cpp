@@ -4,7 +4,7 @@
 
 namespace {
 
-using ValuesTest = RegistryTest;
+using ValuesTest = RegistryTableTest;
 
 std::vector<uint8_t> Bytes(const void* data, size_t size)
 {
@@ -12,7 +12,7 @@ std::vector<uint8_t> Bytes(const void* data, size_t size)
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-TEST_F(ValuesTest, ValuesReadBackWithTypeAndExactSize)
+TEST_P(ValuesTest, ValuesReadBackWithTypeAndExactSize)
 {
     HKEY key = Create(u"Values");
     const DWORD dword = 0x00C0FFEE;
@@ -69,7 +69,7 @@ TEST_F(ValuesTest, ValuesReadBackWithTypeAndExactSize)
     RegCloseKey(key);
 }
 
-TEST_F(ValuesTest, QueryAndSetErrors)
+TEST_P(ValuesTest, QueryAndSetErrors)
 {
     HKEY key = Create(u"Errors");
     DWORD size = 4, value = 0;
@@ -103,7 +103,7 @@ TEST_F(ValuesTest, QueryAndSetErrors)
     RegCloseKey(key);
 }
 
-TEST_F(ValuesTest, NamesIgnoreCaseAndKeepTheFirstSpelling)
+TEST_P(ValuesTest, NamesIgnoreCaseAndKeepTheFirstSpelling)
 {
     HKEY key = Create(u"Case");
     ASSERT_EQ(SetDword(key, u"TabSize", 1), ERROR_SUCCESS);
@@ -132,7 +132,7 @@ TEST_F(ValuesTest, NamesIgnoreCaseAndKeepTheFirstSpelling)
     RegCloseKey(key);
 }
 
-TEST_F(ValuesTest, ValuesEnumerateInCreationOrder)
+TEST_P(ValuesTest, ValuesEnumerateInCreationOrder)
 {
     HKEY key = Create(u"Order");
     for (const char16_t* name : {u"Name", u"Assembly", u"PluginId", u"Color"})
@@ -155,7 +155,7 @@ TEST_F(ValuesTest, ValuesEnumerateInCreationOrder)
     RegCloseKey(key);
 }
 
-TEST_F(ValuesTest, EnumValueWithShortBuffers)
+TEST_P(ValuesTest, EnumValueWithShortBuffers)
 {
     HKEY key = Create(u"Short");
     SetString(key, u"Assembly", u"Plug.dll");  // 18 bytes
@@ -194,7 +194,7 @@ TEST_F(ValuesTest, EnumValueWithShortBuffers)
     RegCloseKey(key);
 }
 
-TEST_F(ValuesTest, ShellDwordHelpers)
+TEST_P(ValuesTest, ShellDwordHelpers)
 {
     HKEY key = Create(u"ControlPanel\\Vantoro");
     SetString(key, u"Text", u"x");
@@ -232,5 +232,7 @@ TEST_F(ValuesTest, ShellDwordHelpers)
     EXPECT_EQ(RegistrySetDWORD(nullptr, nullptr, u"V", 1), E_INVALIDARG);
     RegCloseKey(key);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ValuesTest, ::testing::ValuesIn(kReadCaches), ReadCacheName);
 
 }  // namespace
