@@ -1,4 +1,6 @@
 // Window classes of the process.
+#include "user/control_state.h"
+#include "user/system_classes.h"
 #include "user/user_internal.h"
 
 #include <ce/crt.h>
@@ -22,9 +24,37 @@ struct Classes {
     ATOM nextAtom = kFirstAtom;
 };
 
+struct SystemClass {
+    const char16_t* name;
+    WNDPROC procedure;
+    UINT style;
+};
+
+// Controls draw their own background, so none has a class brush.
+constexpr SystemClass kSystemClasses[] = {
+    {u"ListBox", ListBoxProcedure, 0},
+};
+
+void AddSystemClasses(Classes& classes)
+{
+    for (const SystemClass& system : kSystemClasses) {
+        auto entry = std::make_shared<WindowClass>();
+        entry->info.style = system.style;
+        entry->info.lpfnWndProc = system.procedure;
+        entry->info.cbWndExtra = kControlExtraBytes;
+        entry->name = system.name;
+        entry->atom = classes.nextAtom++;
+        classes.list.push_back(entry);
+    }
+}
+
 Classes& TheClasses()
 {
-    static auto* classes = new Classes;
+    static auto* classes = [] {
+        auto* made = new Classes;
+        AddSystemClasses(*made);
+        return made;
+    }();
     return *classes;
 }
 

@@ -22,6 +22,14 @@ LPARAM Logged(UINT message, LPARAM lParam)
         return static_cast<LPARAM>(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
     if (message == WM_STYLECHANGING || message == WM_STYLECHANGED)
         return static_cast<LPARAM>(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
+    if (message == WM_DRAWITEM) {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        return DrawnItem(draw->itemID, draw->itemAction, draw->itemState);
+    }
+    if (message == WM_MEASUREITEM)
+        return static_cast<LPARAM>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->itemID);
+    if (message == WM_DELETEITEM)
+        return static_cast<LPARAM>(reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->itemData);
     return lParam;
 }
 
@@ -52,6 +60,10 @@ bool Followed(UINT message)
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
         return true;
     default:
         return message >= WM_USER;

@@ -53,7 +53,9 @@ private:
 
 // One row of a message log: what a window procedure saw. For
 // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED, lParam holds the record's
-// flags; for WM_STYLECHANGING and WM_STYLECHANGED, the new style.
+// flags; for WM_STYLECHANGING and WM_STYLECHANGED, the new style; for
+// WM_DRAWITEM, DrawnItem of the record; for WM_MEASUREITEM, the item id; for
+// WM_DELETEITEM, the item data.
 struct LoggedMessage {
     HWND window;
     UINT message;
@@ -62,6 +64,11 @@ struct LoggedMessage {
     LPARAM lParam;
     bool operator==(const LoggedMessage&) const = default;
 };
+
+constexpr LPARAM DrawnItem(UINT item, UINT action, UINT state)
+{
+    return static_cast<LPARAM>((static_cast<uint64_t>(item) << 32) | (action << 16) | state);
+}
 
 std::string Describe(const std::vector<LoggedMessage>& log);
 

@@ -1,0 +1,83 @@
+// The items of a list box and which of them are selected, without a window:
+// insertion in the sorted order, the two kinds of find, and the selection
+// rules of single, multiple and extended selection. Indices are the list
+// box's; kNone (LB_ERR's value) stands for "no item" and for a failed call.
+#pragma once
+
+#include <ce/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ce {
+
+struct ListItem {
+    std::u16string text;  // empty when the list holds no strings
+    ULONG_PTR data = 0;   // the item data; the item itself without strings
+    bool selected = false;
+};
+
+class ListModel {
+public:
+    static constexpr int kNone = -1;
+    enum class Selection { Single, Multiple, Extended };
+    // Orders two items for a sorted list: negative, zero or positive.
+    using Compare = std::function<int(const ListItem&, const ListItem&)>;
+
+    ListModel(Selection selection, bool hasStrings) : mode_(selection), hasStrings_(hasStrings) {}
+
+    // Sorted lists insert after the items that compare equal, so equal items
+    // keep the order they were added in. Answers the new item's index.
+    int Add(ListItem item, const Compare& sorted);
+    // At `index`, or at the end for -1; kNone for an index past the end.
+    int Insert(int index, ListItem item);
+    // Answers the count left, or kNone for an index out of range.
+    int Remove(int index);
+    void Clear();
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    const ListItem& At(int index) const { return items_[static_cast<size_t>(index)]; }
+    bool SetData(int index, ULONG_PTR data);
+    bool HasStrings() const { return hasStrings_; }
+    Selection Mode() const { return mode_; }
+
+    // A case-insensitive prefix (or whole-string) match, or, without strings,
+    // item data equal to `key`; searched from the item after `start` (-1 or
+    // an index out of range: from the top) round to `start` itself.
+    int FindString(int start, const char16_t* text, bool exact) const;
+    int FindData(int start, ULONG_PTR key) const;
+
+    // Single selection: the one selected item, or kNone.
+    int Current() const;
+    // Selects `index` alone (kNone clears); false for an index out of range,
+    // which changes nothing.
+    bool SelectOnly(int index);
+    // Multiple selection: one item, or every item for -1.
+    bool SetSelected(int index, bool selected);
+    // Extended selection: the items from the anchor to `index` alone.
+    bool SelectRange(int from, int to);
+    int SelectedCount() const;
+    std::vector<int> SelectedItems() const;
+
+    // The item with the focus rectangle; kNone in an empty list.
+    int Caret() const { return caret_; }
+    bool SetCaret(int index);
+    int Anchor() const { return anchor_; }
+    void SetAnchor(int index) { anchor_ = Valid(index) ? index : kNone; }
+
+private:
+    void FixIndicesAfterInsert(int index);
+    void FixIndicesAfterRemove(int index);
+    template <class Match>
+    int Search(int start, Match match) const;
+
+    std::vector<ListItem> items_;
+    Selection mode_;
+    bool hasStrings_;
+    int caret_ = kNone;
+    int anchor_ = kNone;
+};
+
+}  // namespace ce

@@ -1,0 +1,297 @@
+// The "ListBox" class: a column of items over a ListModel, drawn in rows of
+// one height, chosen by pen and keys, and its owner told through WM_COMMAND.
+// Owner-drawn lists ask their owner to draw each row with WM_DRAWITEM.
+#include "user/control_state.h"
+#include "user/list_model.h"
+#include "user/listbox.h"
+#include "user/system_classes.h"
+
+#include <ce/controls.h>
+#include <ce/crt.h>
+#include <ce/kernel.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace ce {
+
+namespace {
+
+constexpr int kTextInset = 2;  // pixels left of an item's text
+
+ListModel::Selection SelectionOf(DWORD style)
+{
+    if (style & LBS_EXTENDEDSEL)
+        return ListModel::Selection::Extended;
+    if (style & LBS_MULTIPLESEL)
+        return ListModel::Selection::Multiple;
+    return ListModel::Selection::Single;
+}
+
+bool HasStrings(DWORD style)
+{
+    return !(style & LBS_OWNERDRAWFIXED) || (style & LBS_HASSTRINGS);
+}
+
+}  // namespace
+
+int FontHeight(HFONT font)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return metrics.tmHeight;
+}
+
+ListBox::ListBox(HWND window, const CREATESTRUCTW& create)
+    : window_(window),
+      owner_(create.hwndParent),
+      id_(static_cast<UINT>(reinterpret_cast<UINT_PTR>(create.hMenu))),
+      style_(static_cast<DWORD>(create.style)),
+      model_(SelectionOf(style_), HasStrings(style_)),
+      itemHeight_(FontHeight(nullptr))
+{
+}
+
+bool ListBox::Notifies() const
+{
+    return (style_ & LBS_NOTIFY) != 0;
+}
+
+void ListBox::Notify(int code) const
+{
+    NotifyParent(owner_, window_, id_, code);
+}
+
+// ---- Geometry ---------------------------------------------------------------
+
+int ListBox::PageSize() const
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    return std::max(1, static_cast<int>(client.bottom) / itemHeight_);
+}
+
+// Whole and partly shown rows.
+int ListBox::RowsInView() const
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    return (static_cast<int>(client.bottom) + itemHeight_ - 1) / itemHeight_;
+}
+
+RECT ListBox::ItemRect(int index) const
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    const int top = (index - top_) * itemHeight_;
+    return {0, top, client.right, top + itemHeight_};
+}
+
+// The item under a client point; `outside` tells whether the point lies
+// below the last item or outside the client area, as LB_ITEMFROMPOINT answers.
+int ListBox::ItemFromPoint(POINT p, bool* outside) const
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    const int row = p.y < 0 ? -1 : p.y / itemHeight_;
+    const int index = std::clamp(top_ + row, 0, std::max(0, model_.Count() - 1));
+    if (outside)
+        *outside = !PtInRect(&client, p) || top_ + row >= model_.Count() || row < 0;
+    return model_.Count() ? index : -1;
+}
+
+// The last page keeps its rows full: the top goes no lower than that.
+void ListBox::SetTop(int index)
+{
+    const int top = std::clamp(index, 0, std::max(0, model_.Count() - PageSize()));
+    if (top == top_)
+        return;
+    top_ = top;
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ListBox::ScrollIntoView(int index)
+{
+    if (!model_.Valid(index))
+        return;
+    if (index < top_)
+        SetTop(index);
+    else if (index >= top_ + PageSize())
+        SetTop(index - PageSize() + 1);
+}
+
+// Without LBS_NOINTEGRALHEIGHT the list shows only whole rows: its height
+// shrinks to the nearest multiple of the item height.
+void ListBox::FitIntegralHeight()
+{
+    if (style_ & LBS_NOINTEGRALHEIGHT)
+        return;
+    RECT client, frame;
+    GetClientRect(window_, &client);
+    GetWindowRect(window_, &frame);
+    const int spare = client.bottom % itemHeight_;
+    if (spare == 0 || client.bottom < itemHeight_)
+        return;
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - spare,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- Drawing ----------------------------------------------------------------
+
+UINT ListBox::ItemState(int index) const
+{
+    UINT state = 0;
+    if (model_.Valid(index) && model_.At(index).selected)
+        state |= ODS_SELECTED;
+    if (focused_ && index == model_.Caret())
+        state |= ODS_FOCUS;
+    if (!IsWindowEnabled(window_))
+        state |= ODS_DISABLED;
+    return state;
+}
+
+void ListBox::SendDrawItem(HDC dc, int index, UINT action) const
+{
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTBOX;
+    draw.CtlID = id_;
+    draw.itemID = static_cast<UINT>(index);
+    draw.itemAction = action;
+    draw.itemState = ItemState(index);
+    draw.hwndItem = window_;
+    draw.hDC = dc;
+    draw.rcItem = ItemRect(index);
+    draw.itemData = model_.Valid(index) ? model_.At(index).data : 0;
+    SendMessageW(owner_, WM_DRAWITEM, id_, reinterpret_cast<LPARAM>(&draw));
+}
+
+void ListBox::DrawText(HDC dc, int index) const
+{
+    const UINT state = ItemState(index);
+    RECT r = ItemRect(index);
+    const bool selected = (state & ODS_SELECTED) != 0;
+    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    COLORREF text = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    if (state & ODS_DISABLED)
+        text = GetSysColor(COLOR_GRAYTEXT);
+    SetTextColor(dc, text);
+    SetBkMode(dc, TRANSPARENT);
+    SelectObject(dc, font_ ? font_ : GetStockObject(SYSTEM_FONT));
+    r.left += kTextInset;
+    const std::u16string& label = model_.At(index).text;
+    ::DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (state & ODS_FOCUS)
+        DrawFocus(dc, ItemRect(index));
+}
+
+// The focus rectangle: a dotted frame one pixel inside the row, every other
+// pixel inverted so it shows on both the highlight and the window colour.
+void ListBox::DrawFocus(HDC dc, const RECT& r) const
+{
+    for (int x = r.left; x < r.right; x += 2) {
+        PatBlt(dc, x, r.top, 1, 1, DSTINVERT);
+        PatBlt(dc, x, r.bottom - 1, 1, 1, DSTINVERT);
+    }
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+        PatBlt(dc, r.left, y, 1, 1, DSTINVERT);
+        PatBlt(dc, r.right - 1, y, 1, 1, DSTINVERT);
+    }
+}
+
+void ListBox::DrawItem(HDC dc, int index, UINT action) const
+{
+    if (style_ & LBS_OWNERDRAWFIXED)
+        SendDrawItem(dc, index, action);
+    else
+        DrawText(dc, index);
+}
+
+// Draws changed rows at once rather than through WM_PAINT, as owner-drawn
+// lists expect their ODA_SELECT and ODA_FOCUS calls at the change.
+void ListBox::RedrawItem(int index, UINT action) const
+{
+    if (!model_.Valid(index) || index < top_ || index >= top_ + RowsInView() || !IsWindowVisible(window_))
+        return;
+    HDC dc = GetDC(window_);
+    if (dc) {
+        DrawItem(dc, index, action);
+        ReleaseDC(window_, dc);
+    }
+}
+
+void ListBox::Paint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    if (dc) {
+        RECT client;
+        GetClientRect(window_, &client);
+        const int shown = std::min(model_.Count(), top_ + RowsInView());
+        RECT below = client;
+        below.top = std::max(0, (shown - top_) * itemHeight_);
+        FillRect(dc, &below, GetSysColorBrush(COLOR_WINDOW));
+        for (int i = top_; i < shown; ++i)
+            DrawItem(dc, i, ODA_DRAWENTIRE);
+    }
+    EndPaint(window_, &paint);
+}
+
+// ---- Selection changes --------------------------------------------------------
+
+ListBox::Snapshot ListBox::Take() const
+{
+    return {model_.SelectedItems(), model_.Caret()};
+}
+
+// Redraws what changed since `before`: the focus leaves the old caret, the
+// rows whose selection changed follow, then the focus reaches the new caret.
+// Answers whether the selection changed.
+bool ListBox::ShowChanges(const Snapshot& before)
+{
+    const Snapshot after = Take();
+    const bool caretMoved = focused_ && before.caret != after.caret;
+    if (caretMoved)
+        RedrawItem(before.caret, ODA_FOCUS);
+    for (int i = 0; i < model_.Count(); ++i) {
+        const bool was = std::binary_search(before.selected.begin(), before.selected.end(), i);
+        if (was != model_.At(i).selected)
+            RedrawItem(i, ODA_SELECT);
+    }
+    if (caretMoved)
+        RedrawItem(after.caret, ODA_FOCUS);
+    return before.selected != after.selected;
+}
+
+// The user moved to `index`: the selection follows as the list's kind of
+// selection has it, and the owner hears of a change.
+void ListBox::MoveTo(int index, bool extend, bool toggle)
+{
+    if (!model_.Valid(index))
+        return;
+    const Snapshot before = Take();
+    switch (model_.Mode()) {
+    case ListModel::Selection::Single:
+        model_.SelectOnly(index);
+        break;
+    case ListModel::Selection::Multiple:
+        model_.SetCaret(index);
+        if (toggle)
+            model_.SetSelected(index, !model_.At(index).selected);
+        break;
+    case ListModel::Selection::Extended:
+        if (extend && model_.Valid(model_.Anchor()))
+            model_.SelectRange(model_.Anchor(), index);
+        else
+            model_.SelectOnly(index);
+        break;
+    }
+    ScrollIntoView(index);
+    if (ShowChanges(before) && Notifies())
+        Notify(LBN_SELCHANGE);
+}
+
+}  // namespace ce
