@@ -14,6 +14,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core libpng-dev
   libsdl2-dev xvfb libxtst-dev
   gcc-multilib g++-multilib
+  binutils-mingw-w64-x86-64
 )
 
 missing=()

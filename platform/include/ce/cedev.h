@@ -3,6 +3,9 @@
 // the device server use them; programs and plugins never do.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 // The environment variable that names the device directory.
@@ -70,3 +73,5 @@ CE_API LONG CeRegImportFile(const char* path, char* error, size_t errorSize);
 CE_API LONG CeRegExportFile(const char* path, LPCWSTR key, BOOL regedit4, char* error, size_t errorSize);
 
 CE_END_DECLS
+
+#endif  // RC_INVOKED

@@ -44,6 +44,7 @@
 
 // 32 bytes on the 32-bit platform; this 64-bit build keeps the same fields
 // with natural alignment (48 bytes), and the toolbar accepts either size.
+#ifndef RC_INVOKED
 typedef struct {
     UINT cbSize;
     DWORD dwMask;
@@ -58,3 +59,4 @@ typedef struct {
 } TBBUTTONINFOW, *LPTBBUTTONINFOW;
 typedef TBBUTTONINFOW TBBUTTONINFO;
 typedef LPTBBUTTONINFOW LPTBBUTTONINFO;
+#endif  // RC_INVOKED

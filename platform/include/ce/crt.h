@@ -2,6 +2,9 @@
 // and UTF-8 conversion for the Linux side.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 #ifndef __cplusplus
@@ -122,3 +125,5 @@ bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 }  // namespace ce
+
+#endif  // RC_INVOKED

@@ -2,6 +2,9 @@
 // clipper that limits blits to a window, and the blits between them.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/errors.h>
 #include <ce/gdi.h>
 #include <ce/unknwn.h>
@@ -164,3 +167,5 @@ typedef IDirectDrawClipper* LPDIRECTDRAWCLIPPER;
 CE_BEGIN_DECLS
 CE_API HRESULT DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer);
 CE_END_DECLS
+
+#endif  // RC_INVOKED

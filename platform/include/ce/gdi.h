@@ -5,12 +5,14 @@
 #include <ce/resources.h>
 #include <ce/types.h>
 
+#ifndef RC_INVOKED
 CE_DECLARE_HANDLE(HBITMAP);
 CE_DECLARE_HANDLE(HPEN);
 CE_DECLARE_HANDLE(HBRUSH);
 CE_DECLARE_HANDLE(HFONT);
 CE_DECLARE_HANDLE(HRGN);
 CE_DECLARE_HANDLE(HPALETTE);
+#endif  // RC_INVOKED
 
 // Stock objects.
 #define WHITE_BRUSH 0
@@ -144,6 +146,7 @@ CE_DECLARE_HANDLE(HPALETTE);
 #define COLOR_3DSHADOW COLOR_BTNSHADOW
 #define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 
+#ifndef RC_INVOKED
 typedef struct tagBITMAP {
     LONG bmType;
     LONG bmWidth;
@@ -319,3 +322,4 @@ CE_API BOOL PtInRect(const RECT* rect, POINT point);
 CE_API int MulDiv(int number, int numerator, int denominator);
 
 CE_END_DECLS
+#endif  // RC_INVOKED

@@ -2,6 +2,9 @@
 // device context, paths, brushes and fills. Programs bind it at run time.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 typedef float REAL;
@@ -126,3 +129,5 @@ CE_API GpStatus WINAPI GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, 
 CE_API GpStatus WINAPI GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
 
 CE_END_DECLS
+
+#endif  // RC_INVOKED

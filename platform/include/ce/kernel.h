@@ -2,6 +2,9 @@
 // processes, modules and file search.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 #define WAIT_OBJECT_0 0x00000000u
@@ -135,3 +138,5 @@ CE_API BOOL FindClose(HANDLE find);
 CE_API DWORD GetFileAttributesW(LPCWSTR fileName);
 
 CE_END_DECLS
+
+#endif  // RC_INVOKED

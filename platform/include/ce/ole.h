@@ -3,6 +3,9 @@
 // platform's answers (S_OK the first time on a thread, S_FALSE after).
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 #define COINIT_MULTITHREADED 0x0
@@ -14,3 +17,5 @@ CE_API HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
 CE_API void CoUninitialize(void);
 
 CE_END_DECLS
+
+#endif  // RC_INVOKED

@@ -2,6 +2,9 @@
 // device, shared by every process of the device.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 // The predefined root keys. They are not table handles: closing one is
@@ -86,3 +89,5 @@ CE_API HRESULT RegistryGetDWORD(HKEY key, LPCWSTR subKey, LPCWSTR valueName, DWO
 CE_API HRESULT RegistrySetDWORD(HKEY key, LPCWSTR subKey, LPCWSTR valueName, DWORD data);
 
 CE_END_DECLS
+
+#endif  // RC_INVOKED

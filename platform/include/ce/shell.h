@@ -14,6 +14,7 @@
 
 // 48 bytes on the 32-bit platform; this 64-bit build keeps the same fields
 // with natural alignment (56 bytes), and SHSipInfo accepts either size.
+#ifndef RC_INVOKED
 typedef struct tagSIPINFO {
     DWORD cbSize;
     DWORD fdwFlags;
@@ -22,12 +23,14 @@ typedef struct tagSIPINFO {
     DWORD dwImDataSize;
     void* pvImData;
 } SIPINFO, *PSIPINFO;
+#endif  // RC_INVOKED
 
 // Program start. 60 bytes on the 32-bit platform; this build keeps the
 // fields with natural alignment, and cbSize must be this build's size.
 #define SEE_MASK_NOCLOSEPROCESS 0x00000040u
 #define SEE_MASK_FLAG_NO_UI 0x00000400u
 
+#ifndef RC_INVOKED
 typedef struct _SHELLEXECUTEINFOW {
     DWORD cbSize;
     ULONG fMask;
@@ -47,6 +50,7 @@ typedef struct _SHELLEXECUTEINFOW {
 } SHELLEXECUTEINFOW, *LPSHELLEXECUTEINFOW;
 typedef SHELLEXECUTEINFOW SHELLEXECUTEINFO;
 typedef LPSHELLEXECUTEINFOW LPSHELLEXECUTEINFO;
+#endif  // RC_INVOKED
 
 // The device's two soft keys, left and right.
 #define VK_TSOFT1 VK_F1
@@ -59,13 +63,22 @@ typedef LPSHELLEXECUTEINFOW LPSHELLEXECUTEINFO;
 #define SHCMBF_COLORBK 0x0008u
 #define SHCMBF_HMENU 0x0010u
 
+// A menu-bar resource is RCDATA: the menu id, the number of buttons, then
+// per button its image index (I_IMAGENONE), command id, state, style, the
+// string id of its label, 0, and the index of its pop-up (NOMENU for none).
+#define NOMENU 0xFFFF
+#ifdef RC_INVOKED
+#define SHMENUBAR RCDATA
+#endif
+
 // 36 bytes on the 32-bit platform; this 64-bit build keeps the same fields
 // with natural alignment (56 bytes), and SHCreateMenuBar accepts either size.
+#ifndef RC_INVOKED
 typedef struct tagSHMENUBARINFO {
     DWORD cbSize;
     HWND hwndParent;     // the owner, which receives the buttons' WM_COMMAND
     DWORD dwFlags;       // SHCMBF_*
-    UINT nToolBarId;     // the RT_SHMENUBAR resource of hInstRes
+    UINT nToolBarId;     // the menu-bar resource of hInstRes; 0 for an empty bar
     HINSTANCE hInstRes;
     int nBmpId;
     int cBmpImages;
@@ -96,3 +109,4 @@ CE_END_DECLS
 
 #define ShellExecuteEx ShellExecuteExW
 #define ExtractIconEx ExtractIconExW
+#endif  // RC_INVOKED

@@ -1,6 +1,9 @@
 // Tool help: snapshots of the device's processes.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 #define TH32CS_SNAPHEAPLIST 0x00000001u
@@ -40,3 +43,5 @@ CE_END_DECLS
 
 #define Process32First Process32FirstW
 #define Process32Next Process32NextW
+
+#endif  // RC_INVOKED

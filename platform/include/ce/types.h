@@ -3,8 +3,10 @@
 // are pointer-sized; WCHAR is a 16-bit UTF-16 unit.
 #pragma once
 
+#ifndef RC_INVOKED
 #include <stddef.h>
 #include <stdint.h>
+#endif  // RC_INVOKED
 
 #ifdef __cplusplus
 #define CE_EXTERN_C extern "C"
@@ -22,6 +24,7 @@
 #define APIENTRY
 #define CE_API CE_EXTERN_C __attribute__((visibility("default")))
 
+#ifndef RC_INVOKED
 #ifndef __cplusplus
 typedef uint16_t char16_t;
 #endif
@@ -88,6 +91,7 @@ typedef void* HGDIOBJ;
 typedef HICON HCURSOR;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
+#endif  // RC_INVOKED
 
 #define TRUE 1
 #define FALSE 0
@@ -107,6 +111,7 @@ typedef HANDLE HLOCAL;
 #define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
 
+#ifndef RC_INVOKED
 typedef struct tagRECT {
     LONG left;
     LONG top;
@@ -135,3 +140,4 @@ typedef struct _SECURITY_ATTRIBUTES {
     LPVOID lpSecurityDescriptor;
     BOOL bInheritHandle;
 } SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+#endif  // RC_INVOKED

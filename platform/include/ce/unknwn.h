@@ -1,6 +1,9 @@
 // The base of the platform's component interfaces: GUIDs and IUnknown.
 #pragma once
 
+// Nothing here belongs in a resource script.
+#ifndef RC_INVOKED
+
 #include <ce/types.h>
 
 #ifndef CE_GUID_DEFINED
@@ -27,3 +30,5 @@ protected:
     ~IUnknown() = default;
 };
 typedef IUnknown* LPUNKNOWN;
+
+#endif  // RC_INVOKED

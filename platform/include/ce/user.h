@@ -5,9 +5,11 @@
 #include <ce/types.h>
 #include <ce/gdi.h>
 
+#ifndef RC_INVOKED
 typedef WORD ATOM;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
+#endif  // RC_INVOKED
 
 // Messages.
 #define WM_NULL 0x0000
@@ -76,27 +78,29 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 // WM_SIZE wParam.
 #define SIZE_RESTORED 0
 
-// Window styles.
-#define WS_OVERLAPPED 0x00000000u
-#define WS_POPUP 0x80000000u
-#define WS_CHILD 0x40000000u
-#define WS_VISIBLE 0x10000000u
-#define WS_DISABLED 0x08000000u
-#define WS_CLIPSIBLINGS 0x04000000u
-#define WS_CLIPCHILDREN 0x02000000u
-#define WS_CAPTION 0x00C00000u
-#define WS_BORDER 0x00800000u
-#define WS_VSCROLL 0x00200000u
-#define WS_HSCROLL 0x00100000u
-#define WS_SYSMENU 0x00080000u
-#define WS_TABSTOP 0x00010000u
+// Window styles. Resource scripts use these, and windres reads plain numbers
+// only, so style constants carry no suffix.
+#define WS_OVERLAPPED 0x00000000
+#define WS_POPUP 0x80000000
+#define WS_CHILD 0x40000000
+#define WS_VISIBLE 0x10000000
+#define WS_DISABLED 0x08000000
+#define WS_CLIPSIBLINGS 0x04000000
+#define WS_CLIPCHILDREN 0x02000000
+#define WS_CAPTION 0x00C00000
+#define WS_BORDER 0x00800000
+#define WS_VSCROLL 0x00200000
+#define WS_HSCROLL 0x00100000
+#define WS_SYSMENU 0x00080000
+#define WS_GROUP 0x00020000
+#define WS_TABSTOP 0x00010000
 
-#define WS_EX_DLGMODALFRAME 0x00000001u
-#define WS_EX_TOPMOST 0x00000008u
-#define WS_EX_TOOLWINDOW 0x00000080u
-#define WS_EX_WINDOWEDGE 0x00000100u
-#define WS_EX_CLIENTEDGE 0x00000200u
-#define WS_EX_NOACTIVATE 0x08000000u
+#define WS_EX_DLGMODALFRAME 0x00000001
+#define WS_EX_TOPMOST 0x00000008
+#define WS_EX_TOOLWINDOW 0x00000080
+#define WS_EX_WINDOWEDGE 0x00000100
+#define WS_EX_CLIENTEDGE 0x00000200
+#define WS_EX_NOACTIVATE 0x08000000
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -242,6 +246,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define IDYES 6
 #define IDNO 7
 
+#ifndef RC_INVOKED
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -397,3 +402,4 @@ CE_API int GetSystemMetrics(int index);
 CE_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 CE_END_DECLS
+#endif  // RC_INVOKED
