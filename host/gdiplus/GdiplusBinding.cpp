@@ -2,7 +2,7 @@
 // from the list in GdiplusEntries.inc.
 //
 // The wrappers carry the same names as the library's exports. The host
-// program exports its symbols (its resource table is found that way), so
+// program exports its symbols (its resources are found that way), so
 // the wrappers stand first in the scope that a loaded library's references
 // are looked up in: a library calling one of its own entries through that
 // scope would reach the wrapper, which calls back through the cache. The

@@ -2,19 +2,17 @@
 // that declares them and the commands they send.
 #pragma once
 
+#include "HostResourceIds.h"
+
 #include <ce/types.h>
 
 namespace vantoro {
 
-// The RT_SHMENUBAR resource of the host program and the menu it names.
-inline constexpr UINT kSoftKeyBarResource = 399;
-inline constexpr UINT kSoftKeyMenu = 400;
-// The commands of the left and right soft key, and the string ids their
-// buttons name. The program holds no string table: the labels always come
-// from the page's plugin.
-inline constexpr WORD kFirstSoftKeyCommand = 401;
-inline constexpr WORD kSecondSoftKeyCommand = 402;
-inline constexpr UINT kFirstSoftKeyString = 500;
-inline constexpr UINT kSecondSoftKeyString = 501;
+// The menu-bar resource of the host program (Vantoro.rc).
+inline constexpr UINT kSoftKeyBarResource = IDR_SOFT_KEY_BAR;
+// The commands of the left and right soft key. The program holds no string
+// table: the labels always come from the page's plugin.
+inline constexpr WORD kFirstSoftKeyCommand = IDM_FIRST_SOFT_KEY;
+inline constexpr WORD kSecondSoftKeyCommand = IDM_SECOND_SOFT_KEY;
 
 }  // namespace vantoro

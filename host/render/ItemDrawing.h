@@ -3,6 +3,8 @@
 // the two small rules it rests on.
 #pragma once
 
+#include "HostResourceIds.h"
+
 #include <VantoroPlugin.h>
 
 #include <ce/types.h>
@@ -10,7 +12,7 @@
 namespace vantoro {
 
 // The host's icon for nodes without one (32, 48 and 64 pixels).
-inline constexpr WORD kDefaultIconId = 102;
+inline constexpr WORD kDefaultIconId = IDI_DEFAULT_ITEM;
 
 // Draws node into cell on dc: a black tile in a white frame, or a white tile
 // in a black frame when selected, the node's picture blended over the tile

@@ -1,5 +1,6 @@
 #include "gdi/icon_image_cache.h"
 
+#include "gdi/icon_dib.h"
 #include "gdi/png_image.h"
 
 #include <algorithm>
@@ -15,6 +16,11 @@ constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kWidthOffset = 16;
 constexpr size_t kHeaderSize = 24;
 
+bool IsPng(const uint8_t* bytes, size_t size)
+{
+    return bytes && size >= kHeaderSize && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
 }  // namespace
 
 IconImageCache& IconImageCache::Instance()
@@ -26,8 +32,9 @@ IconImageCache& IconImageCache::Instance()
 int IconImageCache::DeclaredWidth(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (!bytes || size < kHeaderSize || std::memcmp(bytes, kSignature, sizeof kSignature) != 0 ||
-        std::memcmp(bytes + 12, "IHDR", 4) != 0)
+    if (!IsPng(bytes, size))
+        return IconDibWidth(data, size);
+    if (std::memcmp(bytes + 12, "IHDR", 4) != 0)
         return 0;
     const uint8_t* w = bytes + kWidthOffset;
     const uint32_t width = uint32_t{w[0]} << 24 | uint32_t{w[1]} << 16 | uint32_t{w[2]} << 8 | w[3];
@@ -43,7 +50,7 @@ std::shared_ptr<Bitmap> IconImageCache::Decoded(const void* data, size_t size)
     };
     if (auto found = std::find_if(entries_.begin(), entries_.end(), same); found != entries_.end())
         return found->image;
-    auto image = DecodePng(data, size);
+    auto image = IsPng(bytes, size) ? DecodePng(data, size) : DecodeIconDib(data, size);
     if (!image)
         return nullptr;
     std::erase_if(entries_, [&](const Entry& e) { return e.data == data; });

@@ -18,13 +18,14 @@ class IconImageCache {
 public:
     static IconImageCache& Instance();
 
-    // The image of a PNG resource; null when it does not decode. An entry is
+    // The image of an icon resource (a PNG file or an icon DIB); null when
+    // it does not decode. An entry is
     // recognised by its bytes, not only by their address: a module loaded
     // where an unloaded one lay may hold other images there.
     std::shared_ptr<Bitmap> Decoded(const void* data, size_t size);
 
-    // The width a PNG file declares in its header, without decoding it; 0
-    // when the data is not a PNG file.
+    // The width a PNG file or icon DIB declares in its header, without
+    // decoding it; 0 when the data is neither.
     static int DeclaredWidth(const void* data, size_t size);
 
 private:

@@ -10,7 +10,8 @@
 #include "gdi/png_image.h"
 #include "gdi/rect_ops.h"
 #include "kernel/device_paths.h"
-#include "resources/resource_lookup.h"
+#include "kernel/modules.h"
+#include "resources/icon_group.h"
 
 #include <ce/errors.h>
 #include <ce/kernel.h>
@@ -25,17 +26,17 @@ namespace {
 
 // Of an icon's images, the one of the wanted width, else the smallest wider
 // one, else the widest, judged by the widths the files' headers declare.
-const CeResourceEntry* BestImage(const std::vector<const CeResourceEntry*>& entries, int wanted)
+const std::span<const BYTE>* BestImage(const std::vector<std::span<const BYTE>>& images, int wanted)
 {
-    const CeResourceEntry* best = nullptr;
+    const std::span<const BYTE>* best = nullptr;
     int bw = 0;
-    for (const CeResourceEntry* entry : entries) {
-        int w = IconImageCache::DeclaredWidth(entry->data, entry->size);
+    for (const std::span<const BYTE>& entry : images) {
+        int w = IconImageCache::DeclaredWidth(entry.data(), entry.size());
         if (w <= 0)
             continue;
         bool better = !best || (w >= wanted && (bw < wanted || w < bw)) || (bw < wanted && w > bw);
         if (better) {
-            best = entry;
+            best = &entry;
             bw = w;
         }
     }
@@ -44,12 +45,12 @@ const CeResourceEntry* BestImage(const std::vector<const CeResourceEntry*>& entr
 
 // Only the chosen image is decoded; one that does not decode gives way to
 // the next best.
-std::shared_ptr<Bitmap> ChooseImage(std::vector<const CeResourceEntry*> entries, int wanted)
+std::shared_ptr<Bitmap> ChooseImage(std::vector<std::span<const BYTE>> images, int wanted)
 {
-    while (const CeResourceEntry* best = BestImage(entries, wanted)) {
-        if (auto image = IconImageCache::Instance().Decoded(best->data, best->size))
+    while (const std::span<const BYTE>* best = BestImage(images, wanted)) {
+        if (auto image = IconImageCache::Instance().Decoded(best->data(), best->size()))
             return image;
-        std::erase(entries, best);
+        images.erase(images.begin() + (best - images.data()));
     }
     return nullptr;
 }
@@ -80,12 +81,16 @@ HICON Register(std::shared_ptr<Bitmap> picture)
 
 HICON LoadSizedIcon(HINSTANCE module, LPCWSTR name, int width, int height)
 {
-    auto entries = FindResources(module, name, RT_ICON);
-    if (entries.empty()) {
+    auto image = ModuleResources(module);
+    const Resource* group = image ? image->Find(RT_GROUP_ICON, name) : nullptr;
+    if (!group) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return CreateIconFromImages(std::move(entries), width, height);
+    HICON icon = CreateIconFromImages(IconGroupImages(*image, *group), width, height);
+    if (!icon)
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);  // no image of the icon decodes
+    return icon;
 }
 
 bool AnyAlpha(const PixelBuffer& colour)
@@ -122,7 +127,7 @@ std::shared_ptr<Bitmap> Combine(const Bitmap& colour, const Bitmap* mask)
 
 }  // namespace
 
-HICON ce::CreateIconFromImages(std::vector<const CeResourceEntry*> images, int width, int height)
+HICON ce::CreateIconFromImages(std::vector<std::span<const BYTE>> images, int width, int height)
 {
     auto image = ChooseImage(std::move(images), width);
     if (!image)

@@ -3,6 +3,7 @@
 #include "kernel/modules.h"
 #include "kernel/device_paths.h"
 #include "kernel/handle_table.h"
+#include "resources/resource_image.h"
 
 #include <ce/cedev.h>
 #include <ce/crt.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,6 +50,9 @@ public:
     // Under the loader lock.
     HMODULE handle = nullptr;
     int references = 1;
+    // Read once, on first use.
+    std::once_flag resourcesRead;
+    std::shared_ptr<const ResourceImage> resources;
 
 private:
     void* native_;
@@ -182,6 +187,17 @@ void* OwnSymbol(const Module& module, const std::string& name)
     return symbol;
 }
 
+// The bytes of a module's own exported array, sized by its symbol.
+std::span<const BYTE> OwnData(const Module& module, const std::string& name)
+{
+    void* symbol = OwnSymbol(module, name);
+    ElfW(Sym)* entry = nullptr;
+    Dl_info info;
+    if (!symbol || !dladdr1(symbol, &info, reinterpret_cast<void**>(&entry), RTLD_DL_SYMENT) || !entry)
+        return {};
+    return {static_cast<const BYTE*>(symbol), static_cast<size_t>(entry->st_size)};
+}
+
 bool CallEntry(const Module& module, DWORD reason)
 {
     auto entry = reinterpret_cast<DllEntry>(OwnSymbol(module, "DllMain"));
@@ -266,6 +282,19 @@ void* ModuleNativeHandle(HMODULE module)
 {
     auto object = HandleTable::Instance().Get<Module>(module);
     return object ? object->Native() : nullptr;
+}
+
+std::shared_ptr<const ResourceImage> ModuleResources(HMODULE module)
+{
+    auto object = module ? HandleTable::Instance().Get<Module>(module) : ProgramModule();
+    if (!object)
+        return nullptr;
+    std::call_once(object->resourcesRead, [&] {
+        auto bytes = OwnData(*object, CE_MODULE_RESOURCES_SYMBOL);
+        if (!bytes.empty())
+            object->resources = ResourceImage::Parse(bytes);
+    });
+    return object->resources;
 }
 
 std::u16string ProgramDevicePath()

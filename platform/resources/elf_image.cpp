@@ -12,8 +12,6 @@ namespace ce {
 
 namespace {
 
-constexpr uint64_t kMaxRelocations = 1u << 20;
-
 // [offset, offset + size) lies within [0, limit), without overflow.
 bool Fits(uint64_t offset, uint64_t size, uint64_t limit)
 {
@@ -41,7 +39,7 @@ std::unique_ptr<ElfImage> ElfImage::Open(const std::filesystem::path& file)
     if (fstat(fd, &st) != 0)
         return nullptr;
     image->fileSize_ = static_cast<uint64_t>(st.st_size);
-    if (!image->ReadHeaders() || !image->ReadDynamicSymbols() || !image->ReadRelocations())
+    if (!image->ReadHeaders() || !image->ReadDynamicSymbols())
         return nullptr;
     return image;
 }
@@ -98,7 +96,6 @@ bool ElfImage::ReadDynamicSymbols()
                                [](const Elf64_Shdr& s) { return s.sh_type == SHT_DYNSYM; });
     if (dynsym == sections_.end() || dynsym->sh_link >= sections_.size())
         return false;
-    dynsymIndex_ = static_cast<size_t>(dynsym - sections_.begin());
     const Elf64_Shdr& strings = sections_[dynsym->sh_link];
     if (strings.sh_type != SHT_STRTAB || dynsym->sh_entsize != sizeof(Elf64_Sym))
         return false;
@@ -106,51 +103,15 @@ bool ElfImage::ReadDynamicSymbols()
            ReadTable(strings.sh_offset, strings.sh_size, names_);
 }
 
-bool ElfImage::ReadRelocations()
-{
-    uint64_t total = 0;
-    for (const Elf64_Shdr& section : sections_) {
-        if (section.sh_type != SHT_RELA)
-            continue;
-        std::vector<Elf64_Rela> relocations;
-        if (section.sh_entsize != sizeof(Elf64_Rela) || !ReadTable(section.sh_offset, section.sh_size, relocations))
-            return false;
-        total += relocations.size();
-        if (total > kMaxRelocations)
-            return false;
-        AddRelocations(relocations, section.sh_link == dynsymIndex_);
-    }
-    std::sort(relocated_.begin(), relocated_.end());
-    return true;
-}
-
-// Only the kinds a table of pointers to the module's own data is given: a
-// load-relative address, or the address of one of the module's own symbols.
-// A pointer to another module's symbol cannot be known without loading.
-void ElfImage::AddRelocations(const std::vector<Elf64_Rela>& relocations, bool dynamicSymbols)
-{
-    for (const Elf64_Rela& r : relocations) {
-        const uint32_t kind = ELF64_R_TYPE(r.r_info);
-        const uint64_t addend = static_cast<uint64_t>(r.r_addend);
-        if (kind == R_X86_64_RELATIVE) {
-            relocated_.emplace_back(r.r_offset, addend);
-        } else if (kind == R_X86_64_64 && dynamicSymbols) {
-            const uint64_t index = ELF64_R_SYM(r.r_info);
-            if (index < symbols_.size() && symbols_[index].st_shndx != SHN_UNDEF)
-                relocated_.emplace_back(r.r_offset, symbols_[index].st_value + addend);
-        }
-    }
-}
-
-std::optional<uint64_t> ElfImage::SymbolAddress(std::string_view name, uint64_t minSize) const
+std::optional<ElfImage::Symbol> ElfImage::FindSymbol(std::string_view name) const
 {
     for (const Elf64_Sym& symbol : symbols_) {
-        if (symbol.st_shndx == SHN_UNDEF || symbol.st_size < minSize || symbol.st_name >= names_.size())
+        if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= names_.size())
             continue;
         const char* text = names_.data() + symbol.st_name;
         const size_t room = names_.size() - symbol.st_name;
         if (strnlen(text, room) == name.size() && std::memcmp(text, name.data(), name.size()) == 0)
-            return symbol.st_value;
+            return Symbol{symbol.st_value, symbol.st_size};
     }
     return std::nullopt;
 }
@@ -173,25 +134,6 @@ bool ElfImage::Bytes(uint64_t address, uint64_t size, void* out) const
     const uint64_t inFile = start < segment->p_filesz ? std::min(size, segment->p_filesz - start) : 0;
     std::memset(static_cast<char*>(out) + inFile, 0, size - inFile);
     return ReadFile(segment->p_offset + start, inFile, out);
-}
-
-std::optional<uint64_t> ElfImage::Pointer(uint64_t address) const
-{
-    uint64_t value = 0;
-    if (!Bytes(address, sizeof value, &value))
-        return std::nullopt;
-    auto found = std::lower_bound(relocated_.begin(), relocated_.end(), std::make_pair(address, uint64_t{0}));
-    if (found != relocated_.end() && found->first == address)
-        return found->second;
-    return value;
-}
-
-std::optional<uint32_t> ElfImage::Dword(uint64_t address) const
-{
-    uint32_t value = 0;
-    if (!Bytes(address, sizeof value, &value))
-        return std::nullopt;
-    return value;
 }
 
 }  // namespace ce

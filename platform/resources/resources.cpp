@@ -1,78 +1,79 @@
 // FindResourceW, LoadResource, LockResource, SizeofResource and LoadStringW
-// over the resource table each module exports.
-#include "resources/resource_lookup.h"
-
+// over the compiled resources each module carries.
 #include "kernel/modules.h"
+#include "resources/resource_image.h"
 
-#include <ce/crt.h>
 #include <ce/errors.h>
 #include <ce/kernel.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
+#include <optional>
 
-namespace ce {
+using namespace ce;
 
 namespace {
 
-const CeResourceTable* TableOf(HMODULE module)
+// Strings are kept in blocks of 16, each string its length in characters
+// and then its characters; block N + 1 holds the ids 16 N to 16 N + 15.
+constexpr UINT kStringsPerBlock = 16;
+
+HRSRC HandleOf(const Resource* resource)
 {
-    void* native = module ? ModuleNativeHandle(module) : dlopen(nullptr, RTLD_NOW);
-    if (!native)
+    if (!resource) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
-    return static_cast<const CeResourceTable*>(dlsym(native, CE_MODULE_RESOURCES_SYMBOL));
+    }
+    return reinterpret_cast<HRSRC>(const_cast<Resource*>(resource));
+}
+
+const Resource* ResourceOf(HRSRC resource) { return reinterpret_cast<const Resource*>(resource); }
+
+// A string of the module's tables; an empty one is no string.
+std::optional<std::u16string_view> StringOf(HINSTANCE module, UINT id)
+{
+    auto image = ModuleResources(module);
+    const Resource* block =
+        image ? image->Find(RT_STRING, MAKEINTRESOURCEW(id / kStringsPerBlock + 1)) : nullptr;
+    if (!block)
+        return std::nullopt;
+    std::span<const BYTE> rest = block->data;
+    for (UINT i = 0;; ++i) {
+        if (rest.size() < sizeof(WORD))
+            return std::nullopt;
+        const size_t length = rest[0] | rest[1] << 8;
+        rest = rest.subspan(sizeof(WORD));
+        if (rest.size() / sizeof(WCHAR) < length)
+            return std::nullopt;  // a damaged block
+        if (i == id % kStringsPerBlock) {
+            if (length == 0)
+                return std::nullopt;
+            // Records are DWORD-aligned and lengths whole words, so the text is
+            // WCHAR-aligned where the module keeps it.
+            return std::u16string_view(reinterpret_cast<const WCHAR*>(rest.data()), length);
+        }
+        rest = rest.subspan(length * sizeof(WCHAR));
+    }
 }
 
 }  // namespace
 
-bool SameResourceName(LPCWSTR a, LPCWSTR b)
-{
-    if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b))
-        return a == b;
-    return _wcsicmp(a, b) == 0;
-}
-
-std::vector<const CeResourceEntry*> FindResources(const CeResourceTable& table, LPCWSTR name, LPCWSTR type)
-{
-    std::vector<const CeResourceEntry*> found;
-    if (!name || !type)
-        return found;
-    for (DWORD i = 0; i < table.count; ++i) {
-        const CeResourceEntry& entry = table.entries[i];
-        if (SameResourceName(entry.type, type) && SameResourceName(entry.name, name))
-            found.push_back(&entry);
-    }
-    return found;
-}
-
-std::vector<const CeResourceEntry*> FindResources(HMODULE module, LPCWSTR name, LPCWSTR type)
-{
-    const CeResourceTable* table = TableOf(module);
-    if (!table)
-        return {};
-    return FindResources(*table, name, type);
-}
-
-}  // namespace ce
-
-using namespace ce;
-
 CE_API HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type)
 {
-    auto found = FindResources(module, name, type);
-    if (found.empty()) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    return reinterpret_cast<HRSRC>(const_cast<CeResourceEntry*>(found.front()));
+    auto image = ModuleResources(module);
+    return HandleOf(image ? image->Find(type, name) : nullptr);
+}
+
+CE_API HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
+{
+    auto image = ModuleResources(module);
+    return HandleOf(image ? image->Find(type, name, language) : nullptr);
 }
 
 CE_API HGLOBAL LoadResource(HMODULE, HRSRC resource)
 {
     if (!resource)
         return nullptr;
-    return const_cast<void*>(reinterpret_cast<const CeResourceEntry*>(resource)->data);
+    return const_cast<BYTE*>(ResourceOf(resource)->data.data());
 }
 
 // Resource data stays where the module keeps it; locking is only a lookup.
@@ -80,26 +81,24 @@ CE_API LPVOID LockResource(HGLOBAL data) { return data; }
 
 CE_API DWORD SizeofResource(HMODULE, HRSRC resource)
 {
-    return resource ? reinterpret_cast<const CeResourceEntry*>(resource)->size : 0;
+    return resource ? static_cast<DWORD>(ResourceOf(resource)->data.size()) : 0;
 }
 
 CE_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax)
 {
-    auto found = FindResources(module, MAKEINTRESOURCEW(id), RT_STRING);
-    if (found.empty() || !buffer) {
+    auto text = StringOf(module, id);
+    if (!text || !buffer) {
         if (buffer && bufferMax > 0)
             buffer[0] = 0;
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return 0;
     }
-    auto text = static_cast<const WCHAR*>(found.front()->data);
-    int length = static_cast<int>(found.front()->size / sizeof(WCHAR));
     if (bufferMax == 0) {
-        *reinterpret_cast<const WCHAR**>(buffer) = text;
-        return length;
+        *reinterpret_cast<const WCHAR**>(buffer) = text->data();
+        return static_cast<int>(text->size());
     }
-    int copied = std::min(length, bufferMax - 1);
-    std::copy(text, text + copied, buffer);
+    const size_t copied = std::min(text->size(), static_cast<size_t>(std::max(bufferMax - 1, 0)));
+    std::copy_n(text->data(), copied, buffer);
     buffer[copied] = 0;
-    return copied;
+    return static_cast<int>(copied);
 }

@@ -6,8 +6,8 @@
 // call it at will.
 #include "gdi/icon_from_images.h"
 #include "kernel/device_paths.h"
+#include "resources/icon_group.h"
 #include "resources/module_file_resources.h"
-#include "resources/resource_lookup.h"
 
 #include <ce/errors.h>
 #include <ce/kernel.h>
@@ -26,26 +26,25 @@ bool ValidRequest(LPCWSTR file, int iconIndex, HICON* large, HICON* small, UINT 
     return file && icons == 1 && (large || small) && iconIndex <= 0 && iconIndex >= -kLargestId;
 }
 
-// The name of the icon the index asks for: the first icon in table order
-// for 0, else the id; null with the last error set when there is none.
-LPCWSTR IconName(const CeResourceTable& table, int iconIndex)
+// The icon the index asks for: the first in the module's order for 0, else
+// the one of that id; null with the last error set when there is none.
+const Resource* IconGroup(const ResourceImage& image, int iconIndex)
 {
     if (iconIndex < 0) {
-        LPCWSTR id = MAKEINTRESOURCEW(-iconIndex);
-        if (!FindResources(table, id, RT_ICON).empty())
-            return id;
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
+        const Resource* group = image.Find(RT_GROUP_ICON, MAKEINTRESOURCEW(-iconIndex));
+        if (!group)
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return group;
     }
-    for (DWORD i = 0; i < table.count; ++i) {
-        if (SameResourceName(table.entries[i].type, RT_ICON))
-            return table.entries[i].name;
+    for (const Resource& resource : image.Resources()) {
+        if (resource.type.Matches(RT_GROUP_ICON))
+            return &resource;
     }
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
 }
 
-HICON MakeIcon(const std::vector<const CeResourceEntry*>& images, int widthMetric, int heightMetric)
+HICON MakeIcon(const std::vector<std::span<const BYTE>>& images, int widthMetric, int heightMetric)
 {
     return CreateIconFromImages(images, GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric));
 }
@@ -65,15 +64,15 @@ CE_API HICON ExtractIconExW(LPCWSTR file, int iconIndex, HICON* large, HICON* sm
     auto path = ResolveDevicePath(file, true);
     if (!path)
         return nullptr;
-    auto resources = ModuleFileResources::Read(*path);
+    auto resources = ReadModuleFileResources(*path);
     if (!resources) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    LPCWSTR name = IconName(resources->Table(), iconIndex);
-    if (!name)
+    const Resource* group = IconGroup(*resources, iconIndex);
+    if (!group)
         return nullptr;
-    const auto images = FindResources(resources->Table(), name, RT_ICON);
+    const auto images = IconGroupImages(*resources, *group);
     HICON big = large ? MakeIcon(images, SM_CXICON, SM_CYICON) : nullptr;
     HICON little = small ? MakeIcon(images, SM_CXSMICON, SM_CYSMICON) : nullptr;
     if ((large && !big) || (small && !little)) {

@@ -1,5 +1,6 @@
 """What the icon scripts share: a supersampled rendering of a colour function
-into 8-bit RGBA rows and the PNG file around them. Standard library only and
+into 8-bit RGBA rows, the PNG file around them, and the .ico file that holds
+an icon's sizes for a resource script's ICON statement. Standard library only and
 deterministic, so checked-in icons can be compared with a fresh run."""
 import os
 import struct
@@ -46,8 +47,20 @@ def png(size, colour_at):
             + chunk(b"IDAT", zlib.compress(render(size, colour_at), 9)) + chunk(b"IEND", b""))
 
 
-def write_icons(folder, stem, sizes, colour_at):
-    """Writes <stem>_<size>.png into folder for each size."""
-    for size in sizes:
-        with open(os.path.join(folder, "%s_%d.png" % (stem, size)), "wb") as out:
-            out.write(png(size, colour_at))
+def ico(images):
+    """An .ico file of the images, each (side, bits per pixel, bytes) with the
+    bytes a PNG file or an icon DIB: ICONDIR, one ICONDIRENTRY per image,
+    then the images."""
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries, data = b"", b""
+    for side, bits, image in images:
+        entries += struct.pack("<BBBBHHII", side % 256, side % 256, 0, 0, 1, bits, len(image), offset + len(data))
+        data += image
+    return header + entries + data
+
+
+def write_ico(path, sizes, colour_at):
+    """Writes one .ico file with a PNG image of each size."""
+    with open(path, "wb") as out:
+        out.write(ico([(size, 32, png(size, colour_at)) for size in sizes]))

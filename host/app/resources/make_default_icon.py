@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the host's default item icon (resource 102) as PNG files of 32, 48
-and 64 pixels: four rounded tiles in a 2 x 2 grid, light on a transparent
+"""Writes the host's default item icon (resource 102) as an .ico file of PNG
+images of 32, 48 and 64 pixels: four rounded tiles in a 2 x 2 grid, light on a transparent
 ground so that it reads on the black tile of an item cell. Standard library
 only; the output is deterministic, so the checked-in files can be compared
 with a fresh run.
@@ -54,7 +54,7 @@ def colour_at(x, y, size):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
-    icon_png.write_icons(folder, "default_icon", SIZES, colour_at)
+    icon_png.write_ico(os.path.join(folder, "default_icon.ico"), SIZES, colour_at)
 
 
 if __name__ == "__main__":

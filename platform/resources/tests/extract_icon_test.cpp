@@ -1,8 +1,9 @@
 // Icons read from a program's file: the table as the file holds it, and
 // ExtractIconExW on a device, with the files it must refuse.
 #include "kernel/device_dir.h"
+#include "kernel/modules.h"
 #include "resources/module_file_resources.h"
-#include "resources/resource_lookup.h"
+#include "resources/tests/test_resources.h"
 #include "user/tests/device_fixture.h"
 
 #include <ce/ce.h>
@@ -26,7 +27,7 @@ std::string ReadAll(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// This test program: its resource table is the one in test_resources.cpp.
+// This test program: its resources are those of test_resources.rc.
 const std::string& ProgramBytes()
 {
     static const std::string bytes = ReadAll("/proc/self/exe");
@@ -46,28 +47,23 @@ SIZE IconSize(HICON icon)
     return SIZE{bm.bmWidth, bm.bmHeight};
 }
 
-bool SameBytes(const CeResourceEntry& a, const CeResourceEntry& b)
+TEST(ModuleFileResourcesTest, TheFileHoldsTheResourcesTheProgramSees)
 {
-    return a.size == b.size && (a.size == 0 || std::memcmp(a.data, b.data, a.size) == 0);
-}
-
-TEST(ModuleFileResourcesTest, TheFileHoldsTheTableTheProgramSees)
-{
-    auto* live = static_cast<const CeResourceTable*>(dlsym(dlopen(nullptr, RTLD_NOW), CE_MODULE_RESOURCES_SYMBOL));
+    auto live = ce::ModuleResources(nullptr);
     ASSERT_NE(live, nullptr);
-    auto file = ce::ModuleFileResources::Read("/proc/self/exe");
+    auto file = ce::ReadModuleFileResources("/proc/self/exe");
     ASSERT_NE(file, nullptr);
-    const CeResourceTable& read = file->Table();
-    ASSERT_EQ(read.count, live->count);
-    for (DWORD i = 0; i < read.count; ++i) {
-        const CeResourceEntry &a = read.entries[i], &b = live->entries[i];
-        EXPECT_TRUE(ce::SameResourceName(a.type, b.type)) << "entry " << i;
-        EXPECT_TRUE(ce::SameResourceName(a.name, b.name)) << "entry " << i;
-        EXPECT_EQ(IS_INTRESOURCE(a.name), IS_INTRESOURCE(b.name)) << "entry " << i;
-        // Dialogs and menu bars hold pointers of their own; strings and
-        // icons are plain bytes, the same in the file as in memory.
-        const bool plain = a.type == RT_ICON || a.type == RT_STRING;
-        EXPECT_TRUE(plain ? SameBytes(a, b) : a.size == b.size) << "entry " << i;
+    ASSERT_EQ(file->Resources().size(), live->Resources().size());
+    for (size_t i = 0; i < file->Resources().size(); ++i) {
+        const ce::Resource &a = file->Resources()[i], &b = live->Resources()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.type.ordinal, b.type.ordinal);
+        EXPECT_EQ(a.type.text, b.type.text);
+        EXPECT_EQ(a.name.ordinal, b.name.ordinal);
+        EXPECT_EQ(a.name.text, b.name.text);
+        EXPECT_EQ(a.language, b.language);
+        EXPECT_TRUE(std::equal(a.data.begin(), a.data.end(), b.data.begin(), b.data.end()));
+        EXPECT_NE(a.data.data(), b.data.data()) << "read from the file, not from memory";
     }
 }
 
@@ -99,7 +95,7 @@ TEST_F(ExtractIconTest, FirstIconAndIconByIdAtTheSystemSizes)
     const int screen = std::min(ce::test::InProcessDevice::kWidth, ce::test::InProcessDevice::kHeight);
     const int big = 32 * screen / 240, little = 16 * screen / 240;
     for (Row row : {Row{"first icon, large", 0, true, false}, Row{"first icon, small", 0, false, true},
-                    Row{"id 102, both", -102, true, true}}) {
+                    Row{"id 102, both", -IDI_TEST, true, true}, Row{"id 103 of DIB images, both", -IDI_TEST_DIB, true, true}}) {
         SCOPED_TRACE(row.name);
         HICON large = nullptr, small = nullptr;
         HICON answer = ExtractIconExW(u"\\WINDOWS\\test.exe", row.index, row.large ? &large : nullptr,

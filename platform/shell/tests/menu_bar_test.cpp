@@ -76,7 +76,7 @@ protected:
         info.nToolBarId = id;
         return info;
     }
-    HWND MakeBar(UINT id = kUnlabelledMenuBar)
+    HWND MakeBar(UINT id = IDR_UNLABELLED_BAR)
     {
         SHMENUBARINFO info = Info(owner_, id);
         EXPECT_TRUE(SHCreateMenuBar(&info));
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(MenuBarTest, BarLiesInTheSoftKeyBandWithTheModulesLabels)
 {
-    SHMENUBARINFO info = Info(owner_, kLabelledMenuBar);
+    SHMENUBARINFO info = Info(owner_, IDR_LABELLED_BAR);
     info.cbSize = sizeof info;
     ASSERT_TRUE(SHCreateMenuBar(&info));
     HWND bar = info.hwndMB;
@@ -157,7 +157,7 @@ TEST_F(MenuBarTest, BarLiesInTheSoftKeyBandWithTheModulesLabels)
     EXPECT_EQ(Label(bar, 401), u"Save");
     EXPECT_EQ(Label(bar, 402), u"Cancel");
     EXPECT_EQ(Label(bar, 403), u"(no button)");
-    HWND unlabelled = MakeBar(kUnlabelledMenuBar);
+    HWND unlabelled = MakeBar(IDR_UNLABELLED_BAR);
     EXPECT_FALSE(IsWindow(bar)) << "a second bar replaces the first";
     EXPECT_EQ(Label(unlabelled, 401), u"");
     EXPECT_EQ(Label(unlabelled, 402), u"");
@@ -304,10 +304,11 @@ TEST_F(MenuBarTest, FailedRequestsAnswerFalseAndCreateNothing)
         DWORD error;
     };
     const Row rows[] = {
-        {"missing resource", 36, true, kMissingMenuBar, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
-        {"wrong record size", 40, true, kLabelledMenuBar, 0, ERROR_INVALID_PARAMETER},
-        {"no owner", 36, false, kLabelledMenuBar, 0, ERROR_INVALID_WINDOW_HANDLE},
-        {"menu handle instead of a resource", 36, true, kLabelledMenuBar, SHCMBF_HMENU, ERROR_NOT_SUPPORTED},
+        {"missing resource", 36, true, IDR_MISSING_BAR, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"more buttons claimed than held", 36, true, IDR_CUT_BAR, 0, ERROR_INVALID_DATA},
+        {"wrong record size", 40, true, IDR_LABELLED_BAR, 0, ERROR_INVALID_PARAMETER},
+        {"no owner", 36, false, IDR_LABELLED_BAR, 0, ERROR_INVALID_WINDOW_HANDLE},
+        {"menu handle instead of a resource", 36, true, IDR_LABELLED_BAR, SHCMBF_HMENU, ERROR_NOT_SUPPORTED},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -327,11 +328,19 @@ TEST_F(MenuBarTest, FailedRequestsAnswerFalseAndCreateNothing)
 
 TEST_F(MenuBarTest, EmptyAndHiddenBars)
 {
-    SHMENUBARINFO info = Info(owner_, kMissingMenuBar, SHCMBF_EMPTYBAR | SHCMBF_HIDDEN);
+    SHMENUBARINFO info = Info(owner_, IDR_MISSING_BAR, SHCMBF_EMPTYBAR | SHCMBF_HIDDEN);
     ASSERT_TRUE(SHCreateMenuBar(&info));
     EXPECT_FALSE(IsWindowVisible(info.hwndMB));
     EXPECT_EQ(Label(info.hwndMB, 401), u"(no button)");
     ShowWindow(info.hwndMB, SW_SHOW);
+    PressKey(VK_TSOFT1);
+    EXPECT_TRUE(g_owner.commands.empty());
+    DestroyWindow(info.hwndMB);
+    // Tool-bar id 0 asks for an empty bar without the flag.
+    SHMENUBARINFO zero = Info(owner_, 0);
+    ASSERT_TRUE(SHCreateMenuBar(&zero));
+    EXPECT_TRUE(IsWindowVisible(zero.hwndMB));
+    EXPECT_EQ(Label(zero.hwndMB, 401), u"(no button)");
     PressKey(VK_TSOFT1);
     EXPECT_TRUE(g_owner.commands.empty());
 }

@@ -1,23 +1,10 @@
 // notes.exe: a small sample program for the programs page. One window over
 // the desktop that keeps the characters typed into it; Escape ends it.
-#include "embedded/notes_icon_32.h"
-#include "embedded/notes_icon_48.h"
-#include "embedded/notes_icon_64.h"
-
 #include <ce/ce.h>
 
 #include <string>
 
 namespace {
-
-// The program's icon, in the sizes the screens ask for; the programs page
-// shows it. resources/make_notes_icon.py writes the files.
-constexpr WORD kNotesIcon = 101;
-const CeResourceEntry kNotesResources[] = {
-    {RT_ICON, MAKEINTRESOURCEW(kNotesIcon), notes_icon_32, sizeof notes_icon_32},
-    {RT_ICON, MAKEINTRESOURCEW(kNotesIcon), notes_icon_48, sizeof notes_icon_48},
-    {RT_ICON, MAKEINTRESOURCEW(kNotesIcon), notes_icon_64, sizeof notes_icon_64},
-};
 
 constexpr const WCHAR* kNotesClass = u"SampleNotes";
 constexpr COLORREF kPaperColour = RGB(255, 250, 220);
@@ -84,8 +71,6 @@ LRESULT CALLBACK NotesProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 }  // namespace
-
-CE_MODULE_RESOURCES(kNotesResources);
 
 int main()
 {

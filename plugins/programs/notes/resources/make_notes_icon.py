@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the icon of notes.exe (resource 101) as PNG files of 32, 48 and 64
-pixels: a pale yellow note pad with a few ruled lines and its top right
-corner folded down, on a transparent ground. Standard library only; the
+"""Writes the icon of notes.exe (resource 101) as an .ico file of PNG images
+of 32, 48 and 64 pixels: a pale yellow note pad with a few ruled lines and
+its top right corner folded down, on a transparent ground. Standard library only; the
 output is deterministic, so the checked-in files can be compared with a
 fresh run.
 
@@ -47,7 +47,7 @@ def colour_at(x, y, size):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
-    icon_png.write_icons(folder, "notes_icon", SIZES, colour_at)
+    icon_png.write_ico(os.path.join(folder, "notes_icon.ico"), SIZES, colour_at)
 
 
 if __name__ == "__main__":
