@@ -1,5 +1,7 @@
 // A plugin module with one plugin: a page of three fixed items, a soft key
 // that rebuilds the page and one that closes the panel.
+#include "resource.h"
+
 #include <VantoroPlugin.h>
 #include <ce/ce.h>
 
@@ -7,16 +9,11 @@ namespace {
 
 constexpr INT kTemplatePluginId = 0;
 
-struct ItemText {
-    const WCHAR* title;
-    const WCHAR* subtitle;
-};
+// This module, whose resources hold the texts; DllMain receives it.
+HINSTANCE g_module = nullptr;
 
-constexpr ItemText kItems[] = {
-    {u"First", u"The first item"},
-    {u"Second", u"The second item"},
-    {u"Third", u"The third item"},
-};
+// The string id of each item's title; its subtitle follows it.
+constexpr UINT kItems[] = {IDS_FIRST_ITEM, IDS_SECOND_ITEM, IDS_THIRD_ITEM};
 constexpr INT kItemCount = sizeof(kItems) / sizeof(kItems[0]);
 
 // The instance record comes first, so the host's operator delete on the record
@@ -37,8 +34,8 @@ TemplatePlugin* FromRecord(CVantoroPlugin* plugin)
 void LinkNodes(CVantoroNode* nodes)
 {
     for (INT i = 0; i < kItemCount; ++i) {
-        wcscpy_s(nodes[i].Title, 40, kItems[i].title);
-        wcscpy_s(nodes[i].Subtitle, 40, kItems[i].subtitle);
+        LoadStringW(g_module, kItems[i], nodes[i].Title, 40);
+        LoadStringW(g_module, kItems[i] + 1, nodes[i].Subtitle, 40);
         nodes[i].Index = i;
         nodes[i].Next = i + 1 < kItemCount ? &nodes[i + 1] : nullptr;
         nodes[i].Prev = i > 0 ? &nodes[i - 1] : nullptr;
@@ -58,9 +55,9 @@ CVantoroNode* WINAPI BuildNodes(CVantoroPlugin* plugin, BuildNodeCancel* cancel,
 
 void WINAPI GetSoftKeys(CVantoroPlugin*, SoftKey* first, SoftKey* second)
 {
-    wcscpy_s(first->Label, 20, u"Refresh");
+    LoadStringW(g_module, IDS_REFRESH, first->Label, 20);
     first->Visible = 1;
-    wcscpy_s(second->Label, 20, u"Close");
+    LoadStringW(g_module, IDS_CLOSE, second->Label, 20);
     second->Visible = 1;
 }
 
@@ -74,6 +71,13 @@ void WINAPI SoftKeyCommand(CVantoroPlugin* plugin, CVantoroNode*, INT isFirst)
 }
 
 }  // namespace
+
+CE_API BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        g_module = instance;
+    return TRUE;
+}
 
 INT WINAPI CreatePluginInstance(CVantoro* host, INT, CVantoroPlugin** instance, HKEY, INT, INT)
 {
@@ -97,7 +101,7 @@ INT WINAPI QueryAvailablePlugins(AvailablePluginInfo* entries, INT* count)
     if (*count < 1)
         return 0;
     entries[0].PluginId = kTemplatePluginId;
-    wcscpy_s(entries[0].Name, 52, u"Template");
+    LoadStringW(g_module, IDS_PLUGIN_NAME, entries[0].Name, 52);
     *count = 1;
     return 1;
 }

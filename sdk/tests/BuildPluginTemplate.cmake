@@ -1,5 +1,6 @@
 # Configures and builds the plugin template out of the tree against a build
-# tree, then checks that the module exports the four entry points.
+# tree, then checks that the module exports the four entry points and the
+# resources its script gave it.
 # cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DPREFIX=<build tree> -DGENERATOR=... -P this
 file(REMOVE_RECURSE "${BUILD_DIR}")
 execute_process(
@@ -24,4 +25,7 @@ foreach(name CreatePluginInstance DestroyPluginInstance QueryAvailablePlugins Ge
     message(FATAL_ERROR "${module} does not export ${name}:\n${symbols}")
   endif()
 endforeach()
-message(STATUS "${module} exports the four entry points")
+if(NOT symbols MATCHES " R CeModuleResources\n")
+  message(FATAL_ERROR "${module} does not export its resources:\n${symbols}")
+endif()
+message(STATUS "${module} exports the four entry points and its resources")

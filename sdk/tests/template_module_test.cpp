@@ -103,7 +103,14 @@ TEST_F(TemplateModuleTest, InstanceBuildsLinkedNodesAndCallsHost)
         previous = node;
     }
     EXPECT_EQ(index, count);
+    // The texts come from the module's own string table.
     EXPECT_EQ(std::u16string(first->Title), u"First");
+    EXPECT_EQ(std::u16string(first->Next->Next->Subtitle), u"The third item");
+    ASSERT_NE(plugin->GetSoftKeys, nullptr);
+    SoftKey left{}, right{};
+    plugin->GetSoftKeys(plugin, &left, &right);
+    EXPECT_EQ(std::u16string(left.Label), u"Refresh");
+    EXPECT_EQ(std::u16string(right.Label), u"Close");
 
     RaiseBuildNodeCancelled(&cancel);
     EXPECT_EQ(plugin->BuildNodes(plugin, &cancel, &count, &cellWidth, &cellHeight, 224, 117), nullptr);
