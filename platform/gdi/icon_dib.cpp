@@ -1,6 +1,7 @@
 #include "gdi/icon_dib.h"
 
 #include "gdi/pixel_format.h"
+#include "resources/little_endian.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,9 +14,6 @@ namespace {
 constexpr uint32_t kInfoHeaderBytes = 40;  // BITMAPINFOHEADER; later headers are longer
 constexpr int32_t kMaxSide = 1024;         // pixels; icons are far smaller
 constexpr uint32_t kRgbCompression = 0;    // BI_RGB
-
-uint32_t DwordAt(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
-uint16_t WordAt(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Rows of a DIB are whole DWORDs.
 size_t Stride(int width, int bits) { return (static_cast<size_t>(width) * bits + 31) / 32 * 4; }
@@ -34,16 +32,16 @@ std::optional<Layout> Read(const uint8_t* p, size_t size)
 {
     if (!p || size < kInfoHeaderBytes)
         return std::nullopt;
-    const uint32_t headerBytes = DwordAt(p);
-    const auto width = static_cast<int32_t>(DwordAt(p + 4)), height = static_cast<int32_t>(DwordAt(p + 8));
-    Layout l{width, height / 2, WordAt(p + 14)};
-    if (headerBytes < kInfoHeaderBytes || headerBytes > size || WordAt(p + 12) != 1 ||
-        DwordAt(p + 16) != kRgbCompression || width <= 0 || width > kMaxSide || height <= 0 ||
+    const uint32_t headerBytes = ReadDwordLe(p);
+    const auto width = static_cast<int32_t>(ReadDwordLe(p + 4)), height = static_cast<int32_t>(ReadDwordLe(p + 8));
+    Layout l{width, height / 2, ReadWordLe(p + 14)};
+    if (headerBytes < kInfoHeaderBytes || headerBytes > size || ReadWordLe(p + 12) != 1 ||
+        ReadDwordLe(p + 16) != kRgbCompression || width <= 0 || width > kMaxSide || height <= 0 ||
         height > 2 * kMaxSide || height % 2 != 0)
         return std::nullopt;
     if (l.bits != 1 && l.bits != 4 && l.bits != 8 && l.bits != 24 && l.bits != 32)
         return std::nullopt;
-    const uint32_t used = DwordAt(p + 32);
+    const uint32_t used = ReadDwordLe(p + 32);
     l.colours = l.bits <= 8 ? (used ? used : 1u << l.bits) : 0;
     if (l.colours > 256)
         return std::nullopt;
@@ -67,7 +65,7 @@ uint32_t ColourAt(const Layout& l, int x, int y)
 {
     const uint8_t* row = l.rows + Stride(l.width, l.bits) * static_cast<size_t>(l.height - 1 - y);
     if (l.bits == 32)
-        return DwordAt(row + x * 4);
+        return ReadDwordLe(row + x * 4);
     if (l.bits == 24)
         return 0xFF000000u | row[x * 3 + 2] << 16 | row[x * 3 + 1] << 8 | row[x * 3];
     const int perByte = 8 / l.bits;

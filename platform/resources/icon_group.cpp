@@ -1,5 +1,7 @@
 #include "resources/icon_group.h"
 
+#include "resources/little_endian.h"
+
 namespace ce {
 
 namespace {
@@ -12,22 +14,20 @@ constexpr size_t kEntryBytes = 14;
 constexpr size_t kIdOffset = 12;
 constexpr WORD kIconType = 1;
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-
 }  // namespace
 
 std::vector<std::span<const BYTE>> IconGroupImages(const ResourceImage& image, const Resource& group)
 {
     std::vector<std::span<const BYTE>> images;
     const std::span<const BYTE> directory = group.data;
-    if (directory.size() < kDirectoryBytes || WordAt(&directory[2]) != kIconType)
+    if (directory.size() < kDirectoryBytes || ReadWordLe(&directory[2]) != kIconType)
         return images;
-    const size_t count = WordAt(&directory[4]);
+    const size_t count = ReadWordLe(&directory[4]);
     for (size_t i = 0; i < count; ++i) {
         const size_t at = kDirectoryBytes + i * kEntryBytes;
         if (directory.size() - kDirectoryBytes < (i + 1) * kEntryBytes)
             break;
-        LPCWSTR id = MAKEINTRESOURCEW(WordAt(&directory[at + kIdOffset]));
+        LPCWSTR id = MAKEINTRESOURCEW(ReadWordLe(&directory[at + kIdOffset]));
         const Resource* icon = image.Find(RT_ICON, id, group.language);
         if (!icon)
             icon = image.Find(RT_ICON, id);

@@ -1,5 +1,7 @@
 #include "resources/resource_image.h"
 
+#include "resources/little_endian.h"
+
 #include <ce/crt.h>
 
 #include <cstring>
@@ -19,10 +21,6 @@ constexpr WORD kOrdinalMark = 0xFFFF;
 
 size_t AlignDword(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
-// Little-endian reads from bytes already known to hold them.
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-DWORD DwordAt(const BYTE* p) { return DWORD{WordAt(p)} | DWORD{WordAt(p + 2)} << 16; }
-
 // Reads within one record's header, never beyond it.
 class HeaderReader {
 public:
@@ -33,17 +31,17 @@ public:
         if (!Fits(2))
             return std::nullopt;
         ResourceId id;
-        if (WordAt(&header_[at_]) == kOrdinalMark) {
+        if (ReadWordLe(&header_[at_]) == kOrdinalMark) {
             if (!Fits(4))
                 return std::nullopt;
-            id.ordinal = WordAt(&header_[at_ + 2]);
+            id.ordinal = ReadWordLe(&header_[at_ + 2]);
             at_ += 4;
             return id;
         }
         for (;; at_ += 2) {
             if (!Fits(2))
                 return std::nullopt;  // a name without its terminator
-            const WORD c = WordAt(&header_[at_]);
+            const WORD c = ReadWordLe(&header_[at_]);
             if (c == 0)
                 break;
             id.text.push_back(static_cast<char16_t>(c));
@@ -57,7 +55,7 @@ public:
         at_ = AlignDword(at_);
         if (!Fits(kTrailerBytes))
             return std::nullopt;
-        return WordAt(&header_[at_ + kLanguageOffset]);
+        return ReadWordLe(&header_[at_ + kLanguageOffset]);
     }
 
 private:
@@ -125,8 +123,8 @@ bool ResourceImage::Read(std::span<const BYTE> bytes)
     for (size_t at = 0; at < bytes.size(); at = AlignDword(at)) {
         if (bytes.size() - at < kSizesBytes)
             return false;
-        const DWORD dataSize = DwordAt(&bytes[at]);
-        const DWORD headerSize = DwordAt(&bytes[at + 4]);
+        const DWORD dataSize = ReadDwordLe(&bytes[at]);
+        const DWORD headerSize = ReadDwordLe(&bytes[at + 4]);
         const size_t room = bytes.size() - at;
         if (headerSize < kSizesBytes || headerSize > room || dataSize > room - headerSize)
             return false;

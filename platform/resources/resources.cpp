@@ -1,6 +1,7 @@
 // FindResourceW, LoadResource, LockResource, SizeofResource and LoadStringW
 // over the compiled resources each module carries.
 #include "kernel/modules.h"
+#include "resources/little_endian.h"
 #include "resources/resource_image.h"
 
 #include <ce/errors.h>
@@ -40,7 +41,7 @@ std::optional<std::u16string_view> StringOf(HINSTANCE module, UINT id)
     for (UINT i = 0;; ++i) {
         if (rest.size() < sizeof(WORD))
             return std::nullopt;
-        const size_t length = rest[0] | rest[1] << 8;
+        const size_t length = ReadWordLe(rest.data());
         rest = rest.subspan(sizeof(WORD));
         if (rest.size() / sizeof(WCHAR) < length)
             return std::nullopt;  // a damaged block

@@ -1,6 +1,7 @@
 // SHCreateMenuBar: a soft-key bar made from a module's menu-bar resource (an
 // RCDATA resource written with SHMENUBAR in a resource script), its labels
 // from the same module's strings.
+#include "resources/little_endian.h"
 #include "shell/soft_key_bar.h"
 
 #include <ce/errors.h>
@@ -37,10 +38,7 @@ std::u16string StringOf(HINSTANCE module, int id)
 enum ButtonWord { kImage, kCommand, kState, kStyle, kString, kUnused, kSubMenu, kButtonWords };
 constexpr size_t kHeaderWords = 2;
 
-WORD WordAt(std::span<const BYTE> data, size_t index)
-{
-    return static_cast<WORD>(data[2 * index] | data[2 * index + 1] << 8);
-}
+WORD WordAt(std::span<const BYTE> data, size_t index) { return ReadWordLe(&data[2 * index]); }
 
 SoftKeyBar::Button ButtonAt(HINSTANCE module, std::span<const BYTE> data, size_t first)
 {
