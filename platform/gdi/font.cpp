@@ -57,7 +57,12 @@ std::shared_ptr<Font> Font::Create(const LOGFONTW& logical)
         face = FontFace::Get(kRegularFile, em);
     if (!face)
         return nullptr;
-    return std::shared_ptr<Font>(new Font(logical, std::move(face)));
+    // The face name is kept terminated within its LF_FACESIZE characters,
+    // whatever the program left in the last one, so GetObjectW hands back
+    // a string a reader can stop in.
+    LOGFONTW kept = logical;
+    kept.lfFaceName[LF_FACESIZE - 1] = 0;
+    return std::shared_ptr<Font>(new Font(kept, std::move(face)));
 }
 
 }  // namespace ce

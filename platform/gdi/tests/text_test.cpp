@@ -1,5 +1,8 @@
 #include "gdi_test_support.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace ce::test;
@@ -194,6 +197,37 @@ TEST(FontTest, WeightHeightAndFallback)
     EXPECT_NEAR(tm.tmHeight, 20, 1);
     SelectObject(regular.dc, old);
     DeleteObject(cell);
+}
+
+// A program's face name that fills all LF_FACESIZE characters without a
+// terminator comes back from GetObjectW terminated within them; a shorter
+// one comes back whole.
+TEST(FontTest, GetObjectTerminatesTheFaceName)
+{
+    struct Row {
+        const char* name;
+        size_t length;  // characters of 'A' given, no terminator when LF_FACESIZE
+        size_t kept;
+    } rows[] = {{"full, unterminated", LF_FACESIZE, LF_FACESIZE - 1},
+                {"one short", LF_FACESIZE - 1, LF_FACESIZE - 1},
+                {"short", 5, 5}};
+    for (const Row& row : rows) {
+        LOGFONTW given{};
+        given.lfHeight = -12;
+        for (size_t i = 0; i < row.length; ++i)
+            given.lfFaceName[i] = u'A';
+        HFONT font = CreateFontIndirectW(&given);
+        ASSERT_NE(font, nullptr) << row.name;
+        LOGFONTW back;
+        std::fill(std::begin(back.lfFaceName), std::end(back.lfFaceName), u'Z');
+        EXPECT_EQ(GetObjectW(font, sizeof back, &back), static_cast<int>(sizeof back)) << row.name;
+        const WCHAR* end = std::find(std::begin(back.lfFaceName), std::end(back.lfFaceName), u'\0');
+        ASSERT_NE(end, std::end(back.lfFaceName)) << row.name << ": no terminator within " << LF_FACESIZE;
+        EXPECT_EQ(static_cast<size_t>(end - back.lfFaceName), row.kept) << row.name;
+        EXPECT_EQ(std::u16string(back.lfFaceName, row.kept), std::u16string(row.kept, u'A')) << row.name;
+        EXPECT_EQ(back.lfHeight, -12) << row.name;
+        DeleteObject(font);
+    }
 }
 
 namespace {
