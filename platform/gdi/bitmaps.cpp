@@ -1,6 +1,7 @@
 // Bitmaps: compatible with a device context, of a given format, and DIB
 // sections whose pixels the program addresses directly.
 #include "gdi/device_context.h"
+#include "gdi/dib_format.h"
 #include "gdi/gdi_object_table.h"
 #include "gdi/pixel_format.h"
 
@@ -8,6 +9,7 @@
 #include <ce/kernel.h>
 
 #include <cstring>
+#include <optional>
 
 using namespace ce;
 
@@ -15,18 +17,24 @@ namespace {
 
 constexpr int kMaxSide = 8192;  // pixels; larger requests fail as out of memory
 
-HBITMAP MakeBitmap(int width, int height, int bits, bool dib)
+bool SizeAllowed(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
+
+HBITMAP Register(std::shared_ptr<Bitmap> bitmap)
 {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto bitmap = std::make_shared<Bitmap>(width, height, bits, dib);
     if (!bitmap->Valid()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     return static_cast<HBITMAP>(GdiObjectTable::Instance().Insert(std::move(bitmap)));
+}
+
+HBITMAP MakeBitmap(int width, int height, int bits)
+{
+    if (!SizeAllowed(width, height)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return Register(std::make_shared<Bitmap>(width, height, bits, false));
 }
 
 // Rows of the program's bits: whole 16-bit words, as the platform's bitmaps.
@@ -49,13 +57,6 @@ void LoadBits(const Bitmap& bitmap, const void* bits)
     }
 }
 
-bool Is565Masks(const BITMAPINFO& info)
-{
-    DWORD masks[3];
-    std::memcpy(masks, info.bmiColors, sizeof masks);
-    return masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F;
-}
-
 }  // namespace
 
 CE_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
@@ -65,7 +66,7 @@ CE_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    return MakeBitmap(width, height, context->CompatibleBits(), false);
+    return MakeBitmap(width, height, context->CompatibleBits());
 }
 
 CE_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -74,15 +75,16 @@ CE_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HBITMAP handle = MakeBitmap(width, height, static_cast<int>(bitsPerPixel), false);
+    HBITMAP handle = MakeBitmap(width, height, static_cast<int>(bitsPerPixel));
     if (handle && bits)
         LoadBits(*GdiGet<Bitmap>(handle), bits);
     return handle;
 }
 
-// Top-down rows only (a negative height); a bottom-up DIB section is
-// refused rather than drawn upside down. 16-bit sections are RGB 565 given
-// as bit fields; the 5-5-5 layout that plain 16-bit RGB means is refused.
+// Every layout the platform documents: 1, 2, 4 and 8 bits with a colour
+// table, 16 and 32 bits as BI_RGB (5-5-5, 8-8-8) or with masks, 24 bits;
+// rows bottom-up for a positive height. Only colours given as RGB values
+// are offered, in memory the system allocates.
 CE_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                 DWORD offset)
 {
@@ -90,17 +92,14 @@ CE_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
     (void)offset;
     if (bits)
         *bits = nullptr;
-    if (!info || usage != DIB_RGB_COLORS || section)
-        return nullptr;
-    const BITMAPINFOHEADER& header = info->bmiHeader;
-    bool format32 = header.biBitCount == 32 && header.biCompression == BI_RGB;
-    bool format565 = header.biBitCount == 16 && header.biCompression == BI_BITFIELDS && Is565Masks(*info);
-    if ((!format32 && !format565) || header.biHeight >= 0) {
+    std::optional<DibFormat> format = info ? ReadDibFormat(*info) : std::nullopt;
+    if (!format || usage != DIB_RGB_COLORS || section || !SizeAllowed(format->width, format->height)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HBITMAP handle = MakeBitmap(header.biWidth, -header.biHeight, header.biBitCount, true);
+    auto bitmap = std::make_shared<Bitmap>(*format);
+    HBITMAP handle = Register(bitmap);
     if (handle && bits)
-        *bits = GdiGet<Bitmap>(handle)->Buffer().bits;
+        *bits = bitmap->ProgramBits();
     return handle;
 }

@@ -35,19 +35,24 @@ DeviceContext::~DeviceContext()
 
 Canvas DeviceContext::Open() const
 {
-    if (memory_) {
-        const PixelBuffer& buffer = bitmap_->Buffer();
-        return Canvas(buffer, RECT{0, 0, buffer.width, buffer.height}, POINT{}, nullptr);
-    }
-    return Canvas(target_.buffer, target_.clip, target_.origin, target_.onDamage);
+    if (!memory_)
+        return Canvas(target_.buffer, target_.clip, target_.origin, target_.onDamage);
+    WindowDcTarget target = Target();
+    return Canvas(target.buffer, target.clip, target.origin, std::move(target.onDamage));
 }
 
+// A DIB section with a drawing copy is brought up to date with the
+// program's bits first, and what is drawn goes back to them as reported.
 WindowDcTarget DeviceContext::Target() const
 {
     if (!memory_)
         return target_;
+    bitmap_->LoadDrawingCopy();
     const PixelBuffer& buffer = bitmap_->Buffer();
-    return WindowDcTarget{buffer, POINT{}, RECT{0, 0, buffer.width, buffer.height}, nullptr};
+    std::function<void(const RECT&)> store;
+    if (bitmap_->KeepsDrawingCopy())
+        store = [bitmap = bitmap_](const RECT& drawn) { bitmap->StoreDrawingCopy(drawn); };
+    return WindowDcTarget{buffer, POINT{}, RECT{0, 0, buffer.width, buffer.height}, std::move(store)};
 }
 
 int DeviceContext::CompatibleBits() const

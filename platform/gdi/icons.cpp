@@ -106,6 +106,9 @@ bool AnyAlpha(const PixelBuffer& colour)
 // pixels are opaque and its white ones transparent.
 std::shared_ptr<Bitmap> Combine(const Bitmap& colour, const Bitmap* mask)
 {
+    colour.LoadDrawingCopy();
+    if (mask)
+        mask->LoadDrawingCopy();
     const PixelBuffer& from = colour.Buffer();
     auto picture = std::make_shared<Bitmap>(from.width, from.height, 32, true);
     if (!picture->Valid())

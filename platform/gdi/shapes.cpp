@@ -158,18 +158,21 @@ CE_API BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int elli
     return DrawFigure(dc, RECT{left, top, right, bottom}, std::llabs(ellipseWidth), std::llabs(ellipseHeight));
 }
 
+// Answers the colour the pixel took, read back: a section with a colour
+// table holds the nearest colour it has.
 CE_API COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour)
 {
     auto dc = GetDc(handle);
     if (!dc)
         return static_cast<COLORREF>(-1);
-    Canvas canvas = dc->Open();
-    int bx = SaturateInt(int64_t{x} + canvas.Origin().x), by = SaturateInt(int64_t{y} + canvas.Origin().y);
-    if (!canvas.Contains(bx, by))
-        return static_cast<COLORREF>(-1);
-    uint32_t pixel = ColorToPixel(canvas.Bpp(), colour);
-    canvas.Plot(bx, by, pixel);
-    return PixelToColor(canvas.Bpp(), pixel);
+    {
+        Canvas canvas = dc->Open();
+        int bx = SaturateInt(int64_t{x} + canvas.Origin().x), by = SaturateInt(int64_t{y} + canvas.Origin().y);
+        if (!canvas.Contains(bx, by))
+            return static_cast<COLORREF>(-1);
+        canvas.Plot(bx, by, ColorToPixel(canvas.Bpp(), colour));
+    }
+    return GetPixel(handle, x, y);
 }
 
 CE_API COLORREF GetPixel(HDC handle, int x, int y)

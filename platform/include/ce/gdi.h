@@ -92,6 +92,7 @@ CE_DECLARE_HANDLE(HPALETTE);
 #define BI_RGB 0
 #define BI_BITFIELDS 3
 #define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
 
 // DrawIconEx.
 #define DI_MASK 0x0001u
