@@ -18,7 +18,7 @@
 namespace cedev {
 
 // Raised whenever a record changes shape or meaning.
-inline constexpr uint32_t kProtocolVersion = 3;
+inline constexpr uint32_t kProtocolVersion = 4;
 
 // The socket's file name inside the device directory.
 inline constexpr const char* kSocketName = "device.sock";
@@ -98,6 +98,9 @@ enum class MessageId : uint16_t {
     WindowInfoReply,
     SetWindowText,
     SetWindowTextReply,
+    // The cursor.
+    SetCursor,
+    SetCursorReply,
     Count
 };
 
@@ -553,6 +556,28 @@ struct SetWindowTextReply {
     uint32_t error;
 };
 
+// ---- The cursor ------------------------------------------------------------
+
+// The cursors the device can show. A pen device has no pointer: the one
+// cursor that shows is the busy indicator, which the server draws in the
+// middle of the screen over everything.
+enum class CursorShape : uint32_t {
+    None = 0,
+    Wait = 1,
+};
+
+// Makes `shape` the device's cursor, drawn before the reply is sent. The
+// last client to set it decides; a client that goes takes its cursor with it.
+struct SetCursor {
+    static constexpr MessageId kId = MessageId::SetCursor;
+    CursorShape shape;
+    uint32_t reserved;
+};
+struct SetCursorReply {
+    static constexpr MessageId kId = MessageId::SetCursorReply;
+    uint32_t error;  // 0, or ERROR_INVALID_PARAMETER for a shape not listed above
+};
+
 // The body size that each id must have; 0 for ids that never travel.
 constexpr uint32_t BodySize(MessageId id)
 {
@@ -577,6 +602,7 @@ constexpr uint32_t BodySize(MessageId id)
         CEDEV_RECORD(IdleReport) CEDEV_RECORD(ProcessExitEvent) CEDEV_RECORD(RotationEvent)
         CEDEV_RECORD(IdleQueryEvent) CEDEV_RECORD(ScreenDamageEvent) CEDEV_RECORD(WindowInfo)
         CEDEV_RECORD(WindowInfoReply) CEDEV_RECORD(SetWindowText) CEDEV_RECORD(SetWindowTextReply)
+        CEDEV_RECORD(SetCursor) CEDEV_RECORD(SetCursorReply)
 #undef CEDEV_RECORD
     default:
         return 0;

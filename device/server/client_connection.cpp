@@ -44,6 +44,7 @@ bool ClientMaySend(MessageId id)
     case MessageId::IdleReport:
     case MessageId::WindowInfo:
     case MessageId::SetWindowText:
+    case MessageId::SetCursor:
         return true;
     default:
         return false;

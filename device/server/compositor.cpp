@@ -72,6 +72,13 @@ void Compositor::Compose(const WindowStack& windows, Rect area)
     }
     for (const Rect& part : remaining)
         DrawShell(part);
+    cursor_.Draw(static_cast<uint16_t*>(framebuffer_.Data()), width_, height_, area);
+}
+
+Rect Compositor::SetCursor(CursorShape shape)
+{
+    cursor_.Show(shape);
+    return BusyCursor::Area(width_, height_);
 }
 
 void Compositor::CopyFromWindow(const ServerWindow& window, const Rect& part)

@@ -2,6 +2,7 @@
 // shell (desktop and taskbar), into the RGB 565 framebuffer.
 #pragma once
 
+#include "server/busy_cursor.h"
 #include "server/shared_memory.h"
 #include "server/shell_painter.h"
 #include "server/window_stack.h"
@@ -25,6 +26,8 @@ public:
     void Rotate(int width, int height);
     // The time the taskbar shows; answers the screen area to compose anew.
     Rect SetClock(const std::string& text) { return shell_.SetClock(text); }
+    // The cursor drawn over everything; answers the screen area to compose anew.
+    Rect SetCursor(CursorShape shape);
 
     // The shell's colours (RGB 565), for tests that look at uncovered pixels.
     static constexpr uint16_t kDesktopColour = ShellPainter::kDesktopColour;
@@ -39,6 +42,7 @@ private:
     int height_;
     SharedMemory framebuffer_;
     ShellPainter shell_;
+    BusyCursor cursor_;
 };
 
 // Rectangle arithmetic for the compositor's regions (lists of disjoint rectangles).

@@ -98,6 +98,7 @@ private:
     bool IdleReport(ClientConnection& client, uint32_t serial, const cedev::IdleReport& request);
     bool WindowInfo(ClientConnection& client, uint32_t serial, const cedev::WindowInfo& request);
     bool SetWindowText(ClientConnection& client, uint32_t serial, const cedev::SetWindowText& request);
+    bool SetCursor(ClientConnection& client, uint32_t serial, const cedev::SetCursor& request);
 
     // Processes, idleness and the screen's watchers (device_handlers.cpp).
     void WatchProcess(DeviceProcess& process);
@@ -143,6 +144,7 @@ private:
     int idleTimerFd_ = -1;
     std::set<ClientId> screenWatchers_;
     uint32_t degrees_ = 0;  // the screen's orientation
+    ClientId cursorOwner_ = 0;  // who set the cursor that shows; 0 when none shows
     ShellClock clock_;
 };
 

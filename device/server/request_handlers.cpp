@@ -84,6 +84,7 @@ bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header,
         CEDEV_HANDLE(IdleReport)
         CEDEV_HANDLE(WindowInfo)
         CEDEV_HANDLE(SetWindowText)
+        CEDEV_HANDLE(SetCursor)
 #undef CEDEV_HANDLE
     default:
         Drop(client.Id(), "unexpected record");
@@ -545,6 +546,18 @@ bool DeviceServer::SetWindowText(ClientConnection& client, uint32_t serial, cons
     return true;
 }
 
+bool DeviceServer::SetCursor(ClientConnection& client, uint32_t serial, const cedev::SetCursor& request)
+{
+    if (request.shape != CursorShape::None && request.shape != CursorShape::Wait) {
+        client.Send(SetCursorReply{static_cast<uint32_t>(ERROR_INVALID_PARAMETER)}, serial);
+        return true;
+    }
+    cursorOwner_ = request.shape == CursorShape::None ? 0 : client.Id();
+    Recompose(compositor_.SetCursor(request.shape));
+    client.Send(SetCursorReply{0}, serial);
+    return true;
+}
+
 void DeviceServer::Recompose(const Rect& area)
 {
     compositor_.Compose(windows_, area);
@@ -584,6 +597,10 @@ void DeviceServer::Forget(ClientConnection& client)
     }
     ForgetProcessOf(id);
     clients_.erase(id);
+    if (cursorOwner_ == id) {
+        cursorOwner_ = 0;
+        Recompose(compositor_.SetCursor(CursorShape::None));
+    }
     if (hadActive)
         NotifyActivation(Activate(windows_.NextActivatable(nullptr), WA_ACTIVE), id);
     for (const Rect& r : shown)

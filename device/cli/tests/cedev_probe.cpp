@@ -2,6 +2,9 @@
 // parameters as one text. Modes:
 //   window CLASS X Y W H COLOUR  a shown window filled with an RGB 565 colour;
 //                                a pen touch fills it with the inverse colour
+//   busy CLASS X Y W H COLOUR    shows the wait cursor before anything else,
+//                                then as window; a pen touch also clears
+//                                the cursor
 //   exit CODE                    ends at once with CODE
 //   flood                        creates top-level windows, then children,
 //                                until the device refuses; ends with 0 when
@@ -24,6 +27,7 @@
 namespace {
 
 uint16_t g_colour = 0;
+bool g_clearsCursor = false;
 
 void Fill(HWND window, uint16_t colour)
 {
@@ -37,8 +41,11 @@ void Fill(HWND window, uint16_t colour)
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN)
+    if (message == WM_LBUTTONDOWN) {
         Fill(window, static_cast<uint16_t>(~g_colour));
+        if (g_clearsCursor)
+            SetCursor(nullptr);
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -123,6 +130,12 @@ int main(int argc, char** argv)
         words.push_back(word);
     if (words.size() == 7 && words[0] == "window")
         return RunWindow(words);
+    if (words.size() == 7 && words[0] == "busy") {
+        // Before any window or message loop: the cursor must show all the same.
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        g_clearsCursor = true;
+        return RunWindow(words);
+    }
     if (words.size() == 1 && words[0] == "flood")
         return RunFlood();
     if (words.size() == 1 && words[0] == "chain")

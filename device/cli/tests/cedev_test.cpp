@@ -1,6 +1,7 @@
 // cedev end to end: the real tool, the real server and real device programs
 // on a headless device in a temporary directory.
 #include "cedev_screenshot.h"
+#include "server/busy_cursor.h"
 
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -99,6 +100,41 @@ TEST_F(CedevTest, ProgramsRunTheirWindowsTakeThePenAndStopEndsThem)
     ASSERT_EQ(Cedev({"stop"}).status, 0);
     EXPECT_FALSE(ProcessRuns(blue)) << "stopping the device ends every program on it";
     EXPECT_EQ(Cedev({"ps"}).status, 1);
+}
+
+// The wait cursor that a program sets before it has a message loop shows at
+// once in the middle of the screen, over the program's own window, and goes
+// when the program sets none; a program that ends takes its cursor with it.
+TEST_F(CedevTest, TheWaitCursorAppearsOverEverythingAndGoes)
+{
+    Start();
+    const cedev::Rect area = cedev::BusyCursor::Area(240, 320);
+    const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+    int dx = 0, dy = 0;
+    cedev::BusyCursor::DotCentre(0, area.right - area.left, dx, dy);
+    const uint32_t plate = Rgb(cedev::BusyCursor::kPlateColour);
+    const uint32_t leadDot = Rgb(cedev::BusyCursor::DotColour(0));
+    const uint32_t green = Rgb(0x07E0);
+    const uint32_t tapped = Rgb(static_cast<uint16_t>(~0x07E0));  // a tap inverts the window's colour
+    auto expectCursor = [&](const char* when, bool shown, uint32_t window) {
+        ASSERT_EQ(Cedev({"wait-idle"}).status, 0) << when;
+        const Image shot = Screenshot();
+        ASSERT_EQ(shot.width, 240) << when;
+        EXPECT_EQ(shot.At(cx, cy) == plate, shown) << when << ": the plate";
+        EXPECT_EQ(shot.At(cx + dx, cy + dy) == leadDot, shown) << when << ": the leading dot";
+        EXPECT_EQ(shot.At(area.left - 1, cy), window) << when << ": the window around it";
+        if (!shown) {
+            EXPECT_EQ(shot.At(cx, cy), window) << when << ": the window where it was";
+        }
+    };
+    Run("busy probeBusy 0 40 240 240 0x07E0");
+    expectCursor("a program set it before its message loop", true, green);
+    ASSERT_EQ(Cedev({"tap", "20", "60"}).status, 0);
+    expectCursor("the program set none", false, tapped);
+    const int second = Run("busy probeBusy2 0 40 240 240 0x07E0");
+    expectCursor("a second program set it", true, green);
+    ASSERT_EQ(Cedev({"kill", std::to_string(second)}).status, 0);
+    expectCursor("the program that set it ended", false, tapped);
 }
 
 TEST_F(CedevTest, RunWaitsForTheExitCodeAndReportsAMissingProgram)

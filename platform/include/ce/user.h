@@ -4,9 +4,11 @@
 
 #include <ce/types.h>
 #include <ce/gdi.h>
+#include <ce/resources.h>
 
 #ifndef RC_INVOKED
 typedef WORD ATOM;
+typedef HICON HCURSOR;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
 #endif  // RC_INVOKED
@@ -396,6 +398,16 @@ CE_API HWND GetCapture(void);
 
 // System metrics.
 CE_API int GetSystemMetrics(int index);
+
+// Cursors. A pen device shows no pointer: IDC_ARROW shows nothing, and
+// IDC_WAIT is the busy indicator, drawn at once in the middle of the screen
+// over everything until another cursor (or NULL) is set. Only the system's
+// own cursors load (module null); SetCursor answers the previous cursor.
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+CE_API HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);
+CE_API HCURSOR SetCursor(HCURSOR cursor);
+CE_API HCURSOR GetCursor(void);
 
 // A modal box of text and buttons; the calling thread's messages are
 // dispatched until it is answered. Answers IDOK and the like, 0 on failure.
