@@ -10,12 +10,22 @@ namespace {
 // What a window hears after it was placed: where its client area lies
 // (screen pixels for a top-level window, parent client pixels for a child)
 // and its size, each only when it changed.
-void SendMoveAndSize(HWND window, const WINDOWPOS& pos)
+void SendMoveAndSize(HWND handle, const WINDOWPOS& pos)
 {
+    POINT origin{};
+    RECT client{};
+    {
+        std::lock_guard guard(KernelLock());
+        auto window = WindowTable::Instance().FindLocked(handle);
+        if (!window)
+            return;
+        origin = window->ClientPlacement();
+        client = window->ClientRect();
+    }
     if (!(pos.flags & SWP_NOMOVE))
-        SendMessageW(window, WM_MOVE, 0, MAKELPARAM(pos.x, pos.y));
+        SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
     if (!(pos.flags & SWP_NOSIZE))
-        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pos.cx, pos.cy));
+        SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
 }
 
 }  // namespace
@@ -57,6 +67,17 @@ CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_NCACTIVATE:
         return TRUE;  // the change of activation may go on
+    case WM_NCPAINT:
+        PaintNonClient(window);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(DefaultControlColours(reinterpret_cast<HDC>(wParam), message));
     case WM_WINDOWPOSCHANGED:
         if (lParam)
             SendMoveAndSize(window, *reinterpret_cast<const WINDOWPOS*>(lParam));

@@ -1,6 +1,7 @@
 #include "user/message_queue.h"
 
 #include "kernel/clock.h"
+#include "user/window_table.h"
 
 #include <algorithm>
 #include <map>
@@ -248,12 +249,18 @@ bool MessageQueue::RetrieveLocked(MSG& msg, const MessageFilter& filter, bool re
         msg = quit;
         return true;
     }
+    // A parent paints before its children, and siblings from the bottom of
+    // the z-order up, so that what is drawn last lies on top.
+    const auto& table = WindowTable::Instance();
+    std::optional<MSG> first;
     for (HWND window : paint_) {
         MSG paint = MakeMessage(window, WM_PAINT, 0, 0);
-        if (filter.Matches(paint)) {
-            msg = paint;  // stays until the window is validated
-            return true;
-        }
+        if (filter.Matches(paint) && (!first || table.PaintsBeforeLocked(window, first->hwnd)))
+            first = paint;
+    }
+    if (first) {
+        msg = *first;  // stays until the window is validated
+        return true;
     }
     return TakeTimer(msg, filter, remove);
 }

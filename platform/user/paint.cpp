@@ -45,6 +45,11 @@ RECT Offset(const RECT& r, POINT by)
     return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
+bool IsZero(const RECT& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
 // Screen device contexts: a private copy-on-write view of the framebuffer,
 // so reads see the composed screen and writes never reach it.
 struct ScreenView {
@@ -111,8 +116,49 @@ std::optional<WindowPixels> PixelsLocked(const Window& window)
     return pixels;
 }
 
-// A device context on the window's client area, cut to `clientClip`.
-HDC WindowDC(HWND handle, const RECT* clientClip)
+// The children a window's drawing may not cover (WS_CLIPCHILDREN) and the
+// siblings above it it may not cover (WS_CLIPSIBLINGS). A device context
+// clips to one rectangle, so drawing that reaches them is not held back;
+// instead they are repainted after it, which leaves the same pixels.
+std::vector<std::shared_ptr<Window>> ClippedAwayLocked(const Window& window)
+{
+    auto& table = WindowTable::Instance();
+    std::vector<std::shared_ptr<Window>> covered;
+    if (window.style & WS_CLIPCHILDREN)
+        covered = table.ChildrenLocked(window.handle);
+    if ((window.style & WS_CLIPSIBLINGS) && window.parent) {
+        for (auto& sibling : table.ChildrenLocked(window.parent)) {
+            if (sibling->handle == window.handle)
+                break;  // the rest lie below it
+            covered.push_back(sibling);
+        }
+    }
+    return covered;
+}
+
+// Drawing over buffer pixels `drawn` repaints what should have clipped it.
+void RepaintClippedAwayLocked(HWND handle, const RECT& drawn)
+{
+    auto& table = WindowTable::Instance();
+    auto window = table.FindLocked(handle);
+    if (!window)
+        return;
+    for (auto& other : ClippedAwayLocked(*window)) {
+        if (!other->Visible())
+            continue;
+        const RECT hit = Intersection(drawn, table.BufferWindowClipLocked(*other));
+        if (Empty(hit))
+            continue;
+        const POINT client = table.BufferOriginLocked(*other);
+        if (!IsZero(other->Insets()))
+            other->frameDirty = true;
+        InvalidateLocked(*other, Offset(hit, {-client.x, -client.y}), true);
+    }
+}
+
+// A device context on the window's client area cut to `clientClip`, or on
+// the whole window with its frame.
+HDC WindowDC(HWND handle, const RECT* clientClip, bool whole = false)
 {
     WindowDcTarget target;
     {
@@ -126,21 +172,67 @@ HDC WindowDC(HWND handle, const RECT* clientClip)
         if (pixels)
             target.buffer = pixels->buffer;
         target.origin = table.BufferOriginLocked(*window);
-        target.clip = Intersection(table.BufferClipLocked(*window),
-                                   {0, 0, target.buffer.width, target.buffer.height});
+        RECT clip = table.BufferClipLocked(*window);
+        if (whole) {
+            const RECT insets = window->Insets();
+            target.origin = {target.origin.x - insets.left, target.origin.y - insets.top};
+            clip = table.BufferWindowClipLocked(*window);
+        }
+        target.clip = Intersection(clip, {0, 0, target.buffer.width, target.buffer.height});
+        if (!table.ShowingLocked(*window))
+            target.clip = {0, 0, 0, 0};  // a hidden window's drawing lands nowhere
         if (clientClip)
             target.clip = Intersection(target.clip, Offset(*clientClip, target.origin));
         std::weak_ptr<Window> weakTop = top;
-        target.onDamage = [weakTop](const RECT& r) {
+        target.onDamage = [weakTop, handle](const RECT& r) {
             std::lock_guard guard(KernelLock());
             if (auto t = weakTop.lock())
                 t->damage = Union(t->damage, r);
+            RepaintClippedAwayLocked(handle, r);
         };
     }
     return CreateWindowDC(std::move(target));
 }
 
+// Sends WM_NCPAINT when the frame waits for it.
+void PaintFrameIfDirty(HWND handle)
+{
+    bool dirty = false;
+    {
+        std::lock_guard guard(KernelLock());
+        if (auto window = WindowTable::Instance().FindLocked(handle)) {
+            dirty = window->frameDirty;
+            window->frameDirty = false;
+        }
+    }
+    if (dirty)
+        SendMessageW(handle, WM_NCPAINT, 1, 0);
+}
+
 }  // namespace
+
+void InvalidateLocked(Window& window, const RECT& clientRect, bool erase)
+{
+    const RECT area = Intersection(clientRect, window.ClientRect());
+    if (!Empty(area)) {
+        window.update = Union(window.update, area);
+        window.erase = window.erase || erase;
+    }
+    if (!Empty(area) || window.frameDirty)
+        window.queue->NeedsPaintLocked(window.handle);
+    if (Empty(area) || (window.style & WS_CLIPCHILDREN))
+        return;
+    auto& table = WindowTable::Instance();
+    for (auto& child : table.ChildrenLocked(window.handle)) {
+        const RECT hit = Intersection(area, child->rect);
+        if (!child->Visible() || Empty(hit))
+            continue;
+        const RECT insets = child->Insets();
+        if (!IsZero(insets))
+            child->frameDirty = true;
+        InvalidateLocked(*child, Offset(hit, {-child->rect.left - insets.left, -child->rect.top - insets.top}), erase);
+    }
+}
 
 void FlushDamage(HWND topLevel)
 {
@@ -187,13 +279,7 @@ CE_API BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
         // The platform ignores a null window here.
         return handle ? FALSE : TRUE;
     }
-    RECT client{0, 0, window->Width(), window->Height()};
-    RECT area = rect ? Intersection(*rect, client) : client;
-    if (Empty(area))
-        return TRUE;
-    window->update = Union(window->update, area);
-    window->erase = window->erase || erase;
-    window->queue->NeedsPaintLocked(handle);
+    InvalidateLocked(*window, rect ? *rect : window->ClientRect(), erase != FALSE);
     return TRUE;
 }
 
@@ -201,16 +287,20 @@ CE_API BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
 // whole rectangle pending unless the part covers it.
 CE_API BOOL ValidateRect(HWND handle, const RECT* rect)
 {
-    std::lock_guard guard(KernelLock());
-    auto window = WindowTable::Instance().FindLocked(handle);
-    if (!window)
-        return FALSE;
-    const RECT& u = window->update;
-    if (!rect || (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
-        window->update = {0, 0, 0, 0};
-        window->erase = false;
-        window->queue->PaintedLocked(handle);
+    {
+        std::lock_guard guard(KernelLock());
+        auto window = WindowTable::Instance().FindLocked(handle);
+        if (!window)
+            return FALSE;
+        const RECT& u = window->update;
+        if (!rect ||
+            (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
+            window->update = {0, 0, 0, 0};
+            window->erase = false;
+            window->queue->PaintedLocked(handle);
+        }
     }
+    PaintFrameIfDirty(handle);
     return TRUE;
 }
 
@@ -252,6 +342,7 @@ CE_API HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint)
         window->erase = false;
         window->queue->PaintedLocked(handle);
     }
+    PaintFrameIfDirty(handle);
     *paint = PAINTSTRUCT{};
     paint->rcPaint = update;
     paint->hdc = WindowDC(handle, &update);
@@ -271,6 +362,11 @@ CE_API BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint)
 CE_API HDC GetDC(HWND handle)
 {
     return handle ? WindowDC(handle, nullptr) : ScreenDC();
+}
+
+CE_API HDC GetWindowDC(HWND handle)
+{
+    return handle ? WindowDC(handle, nullptr, true) : ScreenDC();
 }
 
 CE_API int ReleaseDC(HWND handle, HDC dc)

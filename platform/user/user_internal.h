@@ -54,6 +54,31 @@ LRESULT DefaultTextMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // paint.cpp
 // Reports the buffer pixels drawn through device contexts of a top-level window.
 void FlushDamage(HWND topLevel);
+// Adds a rectangle of the window's client area to its update region, and to
+// those of the children it covers unless the window clips its children
+// (WS_CLIPCHILDREN), as the platform's InvalidateRect does. The frames of
+// the children reached are redrawn too.
+void InvalidateLocked(Window& window, const RECT& clientRect, bool erase);
+
+// ctlcolor.cpp
+// DefWindowProc's answer to a WM_CTLCOLOR* message: the system's colours set
+// in `dc` (when given) and the system's brush.
+HBRUSH DefaultControlColours(HDC dc, UINT message);
+// What a predefined control draws its background with: the brush its parent
+// answers to `message` (WM_CTLCOLORSTATIC and the like, which may also set
+// the colours of `dc`), or the system's default for that kind of control.
+HBRUSH ControlBrush(HWND control, HDC dc, UINT message);
+
+// nonclient.cpp
+// What a frame and scroll bars of these styles take from each side.
+RECT FrameInsets(DWORD style, DWORD exStyle);
+// The default handling of WM_NCPAINT.
+void PaintNonClient(HWND window);
+
+// scroll_bars.cpp
+// Draws the window's scroll bars (WS_VSCROLL, WS_HSCROLL) inside its frame;
+// `inside` is the window's area within the frame, in window coordinates.
+void DrawScrollBars(HWND window, HDC windowDc, const RECT& inside);
 
 }  // namespace ce
 

@@ -67,10 +67,19 @@ struct Window {
     std::vector<std::shared_ptr<MappedBuffer>> retired;
     RECT damage{};  // buffer pixels drawn through device contexts, not yet reported
 
+    bool frameDirty = false;  // the frame and scroll bars wait for WM_NCPAINT
+
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
     bool Enabled() const { return (style & WS_DISABLED) == 0; }
     int Width() const { return rect.right - rect.left; }
     int Height() const { return rect.bottom - rect.top; }
+    // What the frame and scroll bars take from each side, in pixels.
+    RECT Insets() const;
+    // The client area's size, at (0, 0).
+    RECT ClientRect() const;
+    // Where the client area lies: on the screen for a top-level window, in
+    // the parent's client area for a child.
+    POINT ClientPlacement() const;
 };
 
 }  // namespace ce

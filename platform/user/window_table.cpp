@@ -126,39 +126,63 @@ std::shared_ptr<Window> WindowTable::TopLevelLocked(std::shared_ptr<Window> wind
     return window;
 }
 
-POINT WindowTable::ScreenOriginLocked(const Window& window) const
+POINT WindowTable::WindowOriginLocked(const Window& window) const
 {
     POINT origin{window.rect.left, window.rect.top};
-    for (auto parent = FindLocked(window.parent); parent; parent = FindLocked(parent->parent)) {
-        origin.x += parent->rect.left;
-        origin.y += parent->rect.top;
+    if (auto parent = FindLocked(window.parent)) {
+        const POINT client = ScreenOriginLocked(*parent);
+        origin.x += client.x;
+        origin.y += client.y;
     }
     return origin;
 }
 
+POINT WindowTable::ScreenOriginLocked(const Window& window) const
+{
+    const POINT origin = WindowOriginLocked(window);
+    const RECT insets = window.Insets();
+    return {origin.x + insets.left, origin.y + insets.top};
+}
+
 POINT WindowTable::BufferOriginLocked(const Window& window) const
 {
-    if (!window.parent)
-        return {0, 0};
-    POINT origin = ScreenOriginLocked(window);
-    auto top = TopLevelLocked(FindLocked(window.parent));
-    return top ? POINT{origin.x - top->rect.left, origin.y - top->rect.top} : origin;
+    const POINT client = ScreenOriginLocked(window);
+    auto top = TopLevelLocked(FindLocked(window.handle));
+    const POINT base = top ? POINT{top->rect.left, top->rect.top} : POINT{0, 0};
+    return {client.x - base.x, client.y - base.y};
+}
+
+namespace {
+
+RECT Cut(RECT r, const RECT& by)
+{
+    r = {std::max(r.left, by.left), std::max(r.top, by.top), std::min(r.right, by.right), std::min(r.bottom, by.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return {0, 0, 0, 0};
+    return r;
+}
+
+RECT At(POINT origin, const RECT& size)
+{
+    return {origin.x, origin.y, origin.x + size.right, origin.y + size.bottom};
+}
+
+}  // namespace
+
+RECT WindowTable::BufferWindowClipLocked(const Window& window) const
+{
+    const POINT client = BufferOriginLocked(window);
+    const RECT insets = window.Insets();
+    RECT clip{client.x - insets.left, client.y - insets.top, client.x - insets.left + window.Width(),
+              client.y - insets.top + window.Height()};
+    for (auto parent = FindLocked(window.parent); parent; parent = FindLocked(parent->parent))
+        clip = Cut(clip, At(BufferOriginLocked(*parent), parent->ClientRect()));
+    return clip;
 }
 
 RECT WindowTable::BufferClipLocked(const Window& window) const
 {
-    POINT origin = BufferOriginLocked(window);
-    RECT clip{origin.x, origin.y, origin.x + window.Width(), origin.y + window.Height()};
-    for (auto parent = FindLocked(window.parent); parent; parent = FindLocked(parent->parent)) {
-        POINT p = BufferOriginLocked(*parent);
-        clip.left = std::max(clip.left, p.x);
-        clip.top = std::max(clip.top, p.y);
-        clip.right = std::min(clip.right, p.x + parent->Width());
-        clip.bottom = std::min(clip.bottom, p.y + parent->Height());
-    }
-    if (clip.right < clip.left || clip.bottom < clip.top)
-        clip = {0, 0, 0, 0};
-    return clip;
+    return Cut(BufferWindowClipLocked(window), At(BufferOriginLocked(window), window.ClientRect()));
 }
 
 bool WindowTable::ShowingLocked(const Window& window) const
@@ -178,6 +202,33 @@ bool WindowTable::TakesInputLocked(const Window& window) const
     return true;
 }
 
+bool WindowTable::PaintsBeforeLocked(HWND a, HWND b) const
+{
+    // The chains from each window up to its top-level window.
+    auto chain = [this](HWND h) {
+        std::vector<HWND> up;
+        for (auto w = FindLocked(h); w; w = FindLocked(w->parent))
+            up.push_back(w->handle);
+        return up;
+    };
+    const auto upA = chain(a), upB = chain(b);
+    if (upA.empty() || upB.empty() || upA.back() != upB.back())
+        return false;  // other top-level windows: no order between them
+    // Walk down from the top-level window while the chains agree.
+    size_t i = upA.size(), j = upB.size();
+    while (i > 0 && j > 0 && upA[i - 1] == upB[j - 1]) {
+        --i;
+        --j;
+    }
+    if (i == 0 || j == 0)
+        return i == 0 && j > 0;  // `a` is an ancestor of `b`
+    auto parent = FindLocked(upA[i]);
+    const auto& order = parent->children;
+    const auto atA = std::find(order.begin(), order.end(), upA[i - 1]);
+    const auto atB = std::find(order.begin(), order.end(), upB[j - 1]);
+    return atA > atB;  // further down the list is lower in z-order
+}
+
 bool WindowTable::IsWithinLocked(HWND window, HWND ancestor) const
 {
     for (auto w = FindLocked(window); w; w = FindLocked(w->parent)) {
@@ -192,7 +243,7 @@ std::shared_ptr<Window> WindowTable::ChildAtLocked(std::shared_ptr<Window> top, 
     for (;;) {
         std::shared_ptr<Window> hit;
         for (auto& child : ChildrenLocked(top->handle)) {
-            POINT o = ScreenOriginLocked(*child);
+            POINT o = WindowOriginLocked(*child);
             if (child->Visible() && child->Enabled() && screen.x >= o.x && screen.x < o.x + child->Width() &&
                 screen.y >= o.y && screen.y < o.y + child->Height()) {
                 hit = child;

@@ -30,16 +30,24 @@ public:
 
     // The top-level window that holds `window` (itself for a top-level one).
     std::shared_ptr<Window> TopLevelLocked(std::shared_ptr<Window> window) const;
+    // Screen position of the window's top-left corner, its frame included.
+    POINT WindowOriginLocked(const Window& window) const;
     // Screen position of the window's client (0, 0).
     POINT ScreenOriginLocked(const Window& window) const;
     // Where the window's client (0, 0) lies in its top-level window's buffer.
     POINT BufferOriginLocked(const Window& window) const;
     // The window's client area in buffer pixels, cut by every ancestor.
     RECT BufferClipLocked(const Window& window) const;
+    // The whole window (frame and scroll bars too) in buffer pixels, cut by
+    // every ancestor's client area.
+    RECT BufferWindowClipLocked(const Window& window) const;
     // The window and all its ancestors are visible.
     bool ShowingLocked(const Window& window) const;
     // The window and all its ancestors are enabled: it may take the pen and keys.
     bool TakesInputLocked(const Window& window) const;
+    // Whether `a` is painted before `b`: a parent before what lies in it,
+    // a sibling lower in z-order before a higher one.
+    bool PaintsBeforeLocked(HWND a, HWND b) const;
     // `window` is `ancestor` or lies inside it.
     bool IsWithinLocked(HWND window, HWND ancestor) const;
     // The deepest visible and enabled child of `top` under a screen point,

@@ -63,6 +63,7 @@ std::shared_ptr<Window> RegisterWithDevice(const std::shared_ptr<const WindowCla
     window->exStyle = exStyle;
     window->rect = rect;
     window->text = text;
+    window->frameDirty = true;
     if (!fds.empty())
         window->buffer = std::make_shared<MappedBuffer>(fds.front(), reply.bufferWidth, reply.bufferHeight);
     return window;
@@ -94,6 +95,8 @@ void PlaceLocally(Window& window, const WINDOWPOS& pos, bool& shown, bool& resiz
         window.rect.bottom = window.rect.top + std::max(0, pos.cy);
     }
     shown = (pos.flags & SWP_SHOWWINDOW) && !window.Visible();
+    if (shown || resized || (pos.flags & SWP_FRAMECHANGED) || (window.parent && !(pos.flags & SWP_NOMOVE)))
+        window.frameDirty = true;
     if (pos.flags & SWP_SHOWWINDOW)
         window.style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW)
@@ -130,7 +133,8 @@ BOOL PlaceChild(Window& window, const WINDOWPOS& pos)
     const RECT after = RectOf(window);
     InvalidateRect(window.parent, &before, TRUE);
     InvalidateRect(window.parent, &after, TRUE);
-    InvalidateRect(window.handle, nullptr, TRUE);
+    if (!(pos.flags & SWP_HIDEWINDOW))
+        InvalidateRect(window.handle, nullptr, TRUE);
     return TRUE;
 }
 
@@ -151,7 +155,7 @@ BOOL PlaceTopLevel(Window& window, const WINDOWPOS& pos, cedev::ActivationChange
     bool shown, resized;
     PlaceLocally(window, pos, shown, resized);
     activation = reply.activation;
-    if (resized || shown)
+    if (resized || shown || (pos.flags & SWP_FRAMECHANGED))
         InvalidateRect(window.handle, nullptr, TRUE);
     return TRUE;
 }
@@ -185,6 +189,24 @@ std::optional<cedev::WindowInfoReply> ForeignWindow(HWND handle)
     return reply;
 }
 
+// The screen position of a window's client (0, 0); another process's
+// top-level window is known by its rectangle alone.
+bool ClientOrigin(HWND handle, POINT& origin)
+{
+    {
+        std::lock_guard guard(KernelLock());
+        if (auto window = WindowTable::Instance().FindLocked(handle)) {
+            origin = WindowTable::Instance().ScreenOriginLocked(*window);
+            return true;
+        }
+    }
+    RECT r;
+    if (!GetWindowRect(handle, &r))
+        return false;
+    origin = {r.left, r.top};
+    return true;
+}
+
 // The owner of a popup is the top-level window that holds the window named
 // as its parent. An owner in another process is not kept.
 HWND OwnerFor(HWND parent)
@@ -202,12 +224,11 @@ void SendInitialPlacement(HWND handle)
     POINT origin{};
     {
         std::lock_guard guard(KernelLock());
-        auto& table = WindowTable::Instance();
-        auto window = table.FindLocked(handle);
+        auto window = WindowTable::Instance().FindLocked(handle);
         if (!window)
             return;
-        client = {0, 0, window->Width(), window->Height()};
-        origin = {window->rect.left, window->rect.top};
+        client = window->ClientRect();
+        origin = window->ClientPlacement();
     }
     SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
@@ -416,7 +437,7 @@ CE_API BOOL GetWindowRect(HWND handle, LPRECT rect)
     {
         std::lock_guard guard(KernelLock());
         if (auto window = WindowTable::Instance().FindLocked(handle)) {
-            POINT origin = WindowTable::Instance().ScreenOriginLocked(*window);
+            POINT origin = WindowTable::Instance().WindowOriginLocked(*window);
             *rect = {origin.x, origin.y, origin.x + window->Width(), origin.y + window->Height()};
             return TRUE;
         }
@@ -430,8 +451,7 @@ CE_API BOOL GetWindowRect(HWND handle, LPRECT rect)
     return TRUE;
 }
 
-// Windows here have no frame or caption drawn by the system: the client
-// area is the whole window.
+// The client area is the window within its frame and scroll bars.
 CE_API BOOL GetClientRect(HWND handle, LPRECT rect)
 {
     std::lock_guard guard(KernelLock());
@@ -440,28 +460,44 @@ CE_API BOOL GetClientRect(HWND handle, LPRECT rect)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *rect = {0, 0, window->Width(), window->Height()};
+    *rect = window->ClientRect();
     return TRUE;
 }
 
 CE_API BOOL ClientToScreen(HWND handle, LPPOINT point)
 {
-    RECT r;
-    if (!point || !GetWindowRect(handle, &r))
+    POINT origin;
+    if (!point || !ClientOrigin(handle, origin))
         return FALSE;
-    point->x += r.left;
-    point->y += r.top;
+    point->x += origin.x;
+    point->y += origin.y;
     return TRUE;
 }
 
 CE_API BOOL ScreenToClient(HWND handle, LPPOINT point)
 {
-    RECT r;
-    if (!point || !GetWindowRect(handle, &r))
+    POINT origin;
+    if (!point || !ClientOrigin(handle, origin))
         return FALSE;
-    point->x -= r.left;
-    point->y -= r.top;
+    point->x -= origin.x;
+    point->y -= origin.y;
     return TRUE;
+}
+
+// A null window stands for the screen. Answers the horizontal offset in the
+// low word and the vertical one in the high word.
+CE_API int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    POINT a{0, 0}, b{0, 0};
+    if ((from && !ClientOrigin(from, a)) || (to && !ClientOrigin(to, b)))
+        return 0;
+    const int dx = a.x - b.x, dy = a.y - b.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
 }
 
 CE_API DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId)

@@ -43,6 +43,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_NOTIFY 0x004E
 #define WM_STYLECHANGING 0x007C
 #define WM_STYLECHANGED 0x007D
+#define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYDOWN 0x0100
@@ -50,6 +51,17 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_CHAR 0x0102
 #define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+// A control asks its parent for the brush and colours to draw with: wParam
+// the control's device context, lParam the control. Answered by a brush.
+#define WM_CTLCOLORMSGBOX 0x0132
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORLISTBOX 0x0134
+#define WM_CTLCOLORBTN 0x0135
+#define WM_CTLCOLORDLG 0x0136
+#define WM_CTLCOLORSCROLLBAR 0x0137
+#define WM_CTLCOLORSTATIC 0x0138
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -91,6 +103,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WS_CLIPCHILDREN 0x02000000
 #define WS_CAPTION 0x00C00000
 #define WS_BORDER 0x00800000
+#define WS_DLGFRAME 0x00400000
 #define WS_VSCROLL 0x00200000
 #define WS_HSCROLL 0x00100000
 #define WS_SYSMENU 0x00080000
@@ -184,10 +197,26 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 // GetSystemMetrics.
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CXFIXEDFRAME SM_CXDLGFRAME
+#define SM_CYFIXEDFRAME SM_CYDLGFRAME
+#define SM_CYVTHUMB 9
+#define SM_CXHTHUMB 10
 #define SM_CXICON 11
 #define SM_CYICON 12
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
+#define SM_CXFOCUSBORDER 83
+#define SM_CYFOCUSBORDER 84
 
 // Virtual keys.
 #define VK_BACK 0x08
@@ -332,6 +361,7 @@ CE_API BOOL GetWindowRect(HWND window, LPRECT rect);
 CE_API BOOL GetClientRect(HWND window, LPRECT rect);
 CE_API BOOL ClientToScreen(HWND window, LPPOINT point);
 CE_API BOOL ScreenToClient(HWND window, LPPOINT point);
+CE_API int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 CE_API HWND GetParent(HWND window);
 CE_API HWND GetWindow(HWND window, UINT relation);
 CE_API HWND GetAncestor(HWND window, UINT flags);
@@ -383,6 +413,8 @@ CE_API BOOL UpdateWindow(HWND window);
 CE_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 CE_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 CE_API HDC GetDC(HWND window);
+// A device context on the whole window, its frame and scroll bars included.
+CE_API HDC GetWindowDC(HWND window);
 CE_API int ReleaseDC(HWND window, HDC dc);
 
 // Activation, focus, input.
@@ -408,6 +440,10 @@ CE_API int GetSystemMetrics(int index);
 CE_API HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);
 CE_API HCURSOR SetCursor(HCURSOR cursor);
 CE_API HCURSOR GetCursor(void);
+
+// Drawing in the system's look.
+// Inverts a dotted frame: drawn twice, it is gone.
+CE_API BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 // A modal box of text and buttons; the calling thread's messages are
 // dispatched until it is answered. Answers IDOK and the like, 0 on failure.

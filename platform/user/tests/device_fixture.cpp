@@ -53,6 +53,7 @@ bool Followed(UINT message)
     case WM_ENABLE:
     case WM_STYLECHANGING:
     case WM_STYLECHANGED:
+    case WM_CTLCOLORSTATIC:
     case WM_TIMER:
     case WM_KEYDOWN:
     case WM_KEYUP:
