@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
-  libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation libpng-dev
   libsdl2-dev xvfb libxtst-dev
   gcc-multilib g++-multilib
   binutils-mingw-w64-x86-64

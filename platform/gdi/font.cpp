@@ -11,8 +11,37 @@ namespace ce {
 
 namespace {
 
-const char kRegularFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char kBoldFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+struct FaceFiles {
+    const char* regular;
+    const char* bold;
+};
+
+// The faces the device has. The dialog faces of the platform ("MS Sans
+// Serif", "MS Shell Dlg", "Tahoma") map to Liberation Sans: at 8 points on a
+// 96-dpi screen it measures 6 x 13 dialog base units exactly, as they do,
+// where DejaVu Sans Condensed gives 6 x 14 and DejaVu Sans 7 x 14.
+const FaceFiles kDejaVuSans{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+const FaceFiles kLiberationSans{"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                                "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
+const FaceFiles kDejaVuSansCondensed{"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+                                     "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"};
+
+struct FaceAlias {
+    const char16_t* name;
+    const FaceFiles* files;
+};
+
+const FaceAlias kFaces[] = {
+    {u"DejaVu Sans", &kDejaVuSans},
+    {u"DejaVu Sans Condensed", &kDejaVuSansCondensed},
+    {u"Liberation Sans", &kLiberationSans},
+    {u"MS Sans Serif", &kLiberationSans},
+    {u"MS Shell Dlg", &kLiberationSans},
+    {u"MS Shell Dlg 2", &kLiberationSans},
+    {u"Tahoma", &kLiberationSans},
+};
+
 constexpr int kDefaultEmPixels = 12;  // lfHeight 0: the system font's size
 constexpr int kBoldWeight = 600;
 constexpr int kMaxEmPixels = 1024;
@@ -38,14 +67,25 @@ void ReportFallback(const std::u16string& name)
     std::fprintf(stderr, "libce: font \"%s\" is not available; using DejaVu Sans\n", narrow.c_str());
 }
 
+// The files of a face name; DejaVu Sans for no name and, said once, for a
+// name the device lacks.
+const FaceFiles& FilesOf(const std::u16string& name)
+{
+    if (name.empty())
+        return kDejaVuSans;
+    for (const FaceAlias& alias : kFaces)
+        if (_wcsicmp(name.c_str(), alias.name) == 0)
+            return *alias.files;
+    ReportFallback(name);
+    return kDejaVuSans;
+}
+
 }  // namespace
 
 std::shared_ptr<Font> Font::Create(const LOGFONTW& logical)
 {
-    std::u16string name = FaceName(logical);
-    if (!name.empty() && _wcsicmp(name.c_str(), u"DejaVu Sans") != 0)
-        ReportFallback(name);
-    const char* file = logical.lfWeight >= kBoldWeight ? kBoldFile : kRegularFile;
+    const FaceFiles& files = FilesOf(FaceName(logical));
+    const char* file = logical.lfWeight >= kBoldWeight ? files.bold : files.regular;
     int em = kDefaultEmPixels;
     if (logical.lfHeight < 0)
         em = -logical.lfHeight;
@@ -54,7 +94,9 @@ std::shared_ptr<Font> Font::Create(const LOGFONTW& logical)
     em = em < 1 ? 1 : (em > kMaxEmPixels ? kMaxEmPixels : em);
     auto face = FontFace::Get(file, em);
     if (!face)
-        face = FontFace::Get(kRegularFile, em);
+        face = FontFace::Get(files.regular, em);
+    if (!face)
+        face = FontFace::Get(kDejaVuSans.regular, em);
     if (!face)
         return nullptr;
     // The face name is kept terminated within its LF_FACESIZE characters,

@@ -1,6 +1,7 @@
 // A GDI font: the logical font a program asked for and the face that serves
-// it. Every face is DejaVu Sans (Bold from weight 600); a face name that is
-// not DejaVu Sans falls back to it, said once on stderr.
+// it (Bold from weight 600). The device has DejaVu Sans, DejaVu Sans
+// Condensed and Liberation Sans, which also serves the platform's dialog
+// faces; any other face name falls back to DejaVu Sans, said once on stderr.
 #pragma once
 
 #include "gdi/font_face.h"

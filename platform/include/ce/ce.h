@@ -7,6 +7,7 @@
 #include <ce/kernel.h>
 #include <ce/registry.h>
 #include <ce/user.h>
+#include <ce/dialogs.h>
 #include <ce/controls.h>
 #include <ce/shell.h>
 #include <ce/commctrl.h>
