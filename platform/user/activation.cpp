@@ -154,7 +154,8 @@ CE_API HWND GetActiveWindow(void)
 }
 
 // A window that cannot be activated (WS_EX_NOACTIVATE), or a child of one,
-// cannot take the focus.
+// cannot take the focus. Focusing a window of another top-level window
+// activates that one.
 CE_API HWND SetFocus(HWND window)
 {
     auto& table = WindowTable::Instance();
@@ -172,8 +173,16 @@ CE_API HWND SetFocus(HWND window)
         }
         if (noActivate)
             return nullptr;
+        // A window that is not showing yet (a dialog during WM_INITDIALOG)
+        // takes the focus without activation; showing it activates it, and
+        // the focus it holds by then stays.
         HWND ignored;
-        if (GetActiveWindow() != top->handle && !SetActive(top->handle, &ignored))
+        bool showing;
+        {
+            std::lock_guard guard(KernelLock());
+            showing = table.ShowingLocked(*top);
+        }
+        if (showing && GetActiveWindow() != top->handle && !SetActive(top->handle, &ignored))
             return nullptr;
     }
     HWND previous;

@@ -3,7 +3,9 @@
 #include "user/system_classes.h"
 #include "user/user_internal.h"
 
+#include <ce/controls.h>
 #include <ce/crt.h>
+#include <ce/dialogs.h>
 #include <ce/errors.h>
 #include <ce/kernel.h>
 
@@ -27,12 +29,19 @@ struct Classes {
 struct SystemClass {
     const char16_t* name;
     WNDPROC procedure;
+    int windowExtra;  // bytes
     UINT style;
 };
 
+// Button and Static keep two pointer-sized slots in their extra bytes.
+constexpr int kButtonStaticExtraBytes = 2 * sizeof(LONG_PTR);
+
 // Controls draw their own background, so none has a class brush.
 constexpr SystemClass kSystemClasses[] = {
-    {u"ListBox", ListBoxProcedure, 0},
+    {WC_DIALOG, DefDlgProcW, DLGWINDOWEXTRA, 0},
+    {WC_BUTTON, ButtonProcedure, kButtonStaticExtraBytes, CS_DBLCLKS},
+    {WC_STATIC, StaticProcedure, kButtonStaticExtraBytes, 0},
+    {u"ListBox", ListBoxProcedure, kControlExtraBytes, 0},
 };
 
 void AddSystemClasses(Classes& classes)
@@ -41,7 +50,7 @@ void AddSystemClasses(Classes& classes)
         auto entry = std::make_shared<WindowClass>();
         entry->info.style = system.style;
         entry->info.lpfnWndProc = system.procedure;
-        entry->info.cbWndExtra = kControlExtraBytes;
+        entry->info.cbWndExtra = system.windowExtra;
         entry->name = system.name;
         entry->atom = classes.nextAtom++;
         classes.list.push_back(entry);
@@ -85,6 +94,21 @@ std::shared_ptr<const WindowClass> FindWindowClass(LPCWSTR name)
     return nullptr;
 }
 
+ATOM AddWindowClass(const WNDCLASSW& windowClass)
+{
+    auto entry = std::make_shared<WindowClass>();
+    entry->info = windowClass;
+    entry->name = windowClass.lpszClassName;
+    entry->info.lpszClassName = nullptr;  // the copy above is the name
+    entry->info.lpszMenuName = nullptr;
+    entry->extra.assign(static_cast<size_t>(std::max(0, windowClass.cbClsExtra)), 0);
+    auto& classes = TheClasses();
+    std::lock_guard guard(classes.lock);
+    entry->atom = classes.nextAtom++;
+    classes.list.push_back(entry);
+    return entry->atom;
+}
+
 }  // namespace ce
 
 using namespace ce;
@@ -100,17 +124,7 @@ CE_API ATOM RegisterClassW(const WNDCLASSW* windowClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    auto entry = std::make_shared<WindowClass>();
-    entry->info = *windowClass;
-    entry->name = windowClass->lpszClassName;
-    entry->info.lpszClassName = nullptr;  // the copy above is the name
-    entry->info.lpszMenuName = nullptr;
-    entry->extra.assign(static_cast<size_t>(std::max(0, windowClass->cbClsExtra)), 0);
-    auto& classes = TheClasses();
-    std::lock_guard guard(classes.lock);
-    entry->atom = classes.nextAtom++;
-    classes.list.push_back(entry);
-    return entry->atom;
+    return AddWindowClass(*windowClass);
 }
 
 CE_API BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)

@@ -1,7 +1,9 @@
 // MessageBoxW: a topmost box of its own window class, centred on the screen,
-// drawn with GDI, answered by a tap on a button or by a key, and a modal loop
-// that keeps dispatching the calling thread's messages until it is answered.
+// drawn with GDI, answered by a tap on a button or by a key, in the modal
+// loop that dialogs use.
 // Every size is given for a screen 240 pixels wide and scaled with the screen.
+#include "user/modal_loop.h"
+
 #include <ce/cedev.h>
 #include <ce/errors.h>
 #include <ce/kernel.h>
@@ -246,24 +248,6 @@ bool RegisterBoxClass()
     return registered;
 }
 
-// Dispatches the thread's messages until the box is answered. A WM_QUIT ends
-// the box unanswered and is posted again for the caller's own loop.
-void RunModalLoop(const BoxState& box)
-{
-    MSG msg;
-    while (!box.answer) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        if (got == -1)
-            return;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 const ButtonSet* FindButtonSet(UINT type)
 {
     for (const ButtonSet& set : ButtonSets())
@@ -278,8 +262,8 @@ const ButtonSet* FindButtonSet(UINT type)
 
 using namespace ce;
 
-// Icons and modality flags are accepted and not drawn: the box is application
-// modal to its caller's loop and never disables the owner.
+// Icons and modality flags are accepted and not drawn. The box is modal to
+// its owner, which is disabled until the box is answered.
 CE_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
     BoxState box;
@@ -302,8 +286,10 @@ CE_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     HWND window = CreateWindowExW(WS_EX_TOPMOST, CEDEV_MESSAGEBOX_CLASS, box.caption.c_str(), WS_POPUP | WS_VISIBLE,
                                   r.left, r.top, r.right - r.left, r.bottom - r.top, owner, nullptr, nullptr, &box);
     if (window) {
+        DisabledOwner disabled(ModalOwner(owner));
         SetForegroundWindow(window);
-        RunModalLoop(box);
+        RunModalLoop(nullptr, [&box] { return box.answer != 0; });
+        disabled.Release();  // before the box goes, so that activation returns to the owner
         DestroyWindow(window);
     }
     DeleteObject(box.font);

@@ -112,8 +112,11 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
             std::lock_guard guard(KernelLock());
             queue->LookedLocked(QS_ALLINPUT);
             sent = queue->TakeSentLocked();
-            if (!sent && queue->RetrieveLocked(*msg, filter, remove))
+            if (!sent && queue->RetrieveLocked(*msg, filter, remove)) {
+                if (remove)
+                    NoteKeyMessage(*msg);
                 return true;
+            }
             timeout = queue->NextTimerLocked();
         }
         if (sent) {

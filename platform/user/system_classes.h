@@ -1,5 +1,6 @@
-// The procedures of the predefined control classes, which every process has
-// registered from its start.
+// The procedures of the predefined classes that every process has
+// registered from its start: the dialog class and the controls, each
+// class's procedure in a file of its own.
 #pragma once
 
 #include <ce/user.h>
@@ -7,5 +8,9 @@
 namespace ce {
 
 LRESULT CALLBACK ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// button.cpp
+LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// static.cpp
+LRESULT CALLBACK StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace ce

@@ -34,6 +34,10 @@ LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // The results of sends to other processes, by send id; under KernelLock.
 void CompleteRemoteSendLocked(uint64_t sendId, LRESULT result, bool delivered);
 
+// key_state.cpp
+// Keeps the calling thread's key state up to date with a key message it retrieved.
+void NoteKeyMessage(const MSG& msg);
+
 // activation.cpp
 void ApplyActivationChange(const cedev::ActivationChange& change);
 
@@ -85,4 +89,6 @@ void DrawScrollBars(HWND window, HDC windowDc, const RECT& inside);
 namespace ce {
 // classes.cpp
 std::shared_ptr<const WindowClass> FindWindowClass(LPCWSTR name);
+// Adds a class that RegisterClassW has checked, or a predefined one.
+ATOM AddWindowClass(const WNDCLASSW& windowClass);
 }  // namespace ce

@@ -44,8 +44,8 @@
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 
-// The class of dialogs made without a class of their own.
-#define WC_DIALOG MAKEINTATOM(0x8002)
+// The class of dialogs whose template names none.
+#define WC_DIALOG u"Dialog"
 
 #ifndef RC_INVOKED
 

@@ -223,10 +223,10 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
-#define VK_ESCAPE 0x1B
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
+#define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_PRIOR 0x21
 #define VK_NEXT 0x22
@@ -428,6 +428,8 @@ CE_API HWND GetFocus(void);
 CE_API HWND SetCapture(HWND window);
 CE_API BOOL ReleaseCapture(void);
 CE_API HWND GetCapture(void);
+// Negative while the key is down, as the calling thread's retrieved key messages tell.
+CE_API SHORT GetKeyState(int virtualKey);
 
 // System metrics.
 CE_API int GetSystemMetrics(int index);

@@ -70,7 +70,7 @@ TEST(DialogTemplateTest, StandardTemplateGivesEveryField)
     EXPECT_EQ(t->font->weight, 0);
     ASSERT_EQ(t->items.size(), 2u);
     const auto& ok = t->items[0];
-    EXPECT_EQ(ok.style, WS_CHILD | WS_TABSTOP);
+    EXPECT_EQ(ok.style, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     EXPECT_EQ(ok.id, 101u);
     EXPECT_EQ(ok.windowClass.ordinal, 0x0080);
     EXPECT_EQ(ok.title.name, u"OK");

@@ -50,17 +50,18 @@ public:
             Word(points).String(face);
         return *this;
     }
-    // A standard item of a predefined class (0x0080 Button ... 0x0085 ComboBox) or a named one.
+    // A standard item of a predefined class, visible as a resource compiler
+    // makes controls unless told otherwise, (0x0080 Button ... 0x0085 ComboBox) or a named one.
     TemplateWriter& Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classOrdinal,
                          const std::u16string& text)
     {
-        AlignDword().Dword(style).Dword(0).Geometry(x, y, cx, cy).Word(id).Ordinal(classOrdinal);
+        AlignDword().Dword(style | WS_CHILD | WS_VISIBLE).Dword(0).Geometry(x, y, cx, cy).Word(id).Ordinal(classOrdinal);
         return String(text).Word(0);
     }
     TemplateWriter& Item(DWORD style, short x, short y, short cx, short cy, WORD id, const std::u16string& className,
                          const std::u16string& text)
     {
-        AlignDword().Dword(style).Dword(0).Geometry(x, y, cx, cy).Word(id).String(className);
+        AlignDword().Dword(style | WS_CHILD | WS_VISIBLE).Dword(0).Geometry(x, y, cx, cy).Word(id).String(className);
         return String(text).Word(0);
     }
 

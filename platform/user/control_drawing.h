@@ -1,0 +1,33 @@
+// What the predefined controls share: their look on the device (1-pixel
+// frames, system colours, focus rectangles, grey text when disabled), sizes
+// that grow with the screen, and notifying the parent.
+#pragma once
+
+#include <ce/gdi.h>
+#include <ce/user.h>
+
+namespace ce {
+
+// Pixels on this screen for a size given for a 96-dpi (240-pixel) screen.
+int ScaledPixels(int pixelsAt96Dpi);
+
+// Sends WM_COMMAND with the control's id and a notification code to its parent.
+void NotifyParent(HWND control, WORD code);
+
+// Everything a button's picture depends on.
+struct ButtonLook {
+    DWORD kind = 0;   // BS_PUSHBUTTON and the like
+    DWORD style = 0;  // the whole window style, for placement bits
+    UINT state = 0;   // BST_ check state, BST_PUSHED, BST_FOCUS
+    bool enabled = true;
+    HFONT font = nullptr;  // null: the system font
+};
+void DrawButton(HWND button, HDC dc, const ButtonLook& look);
+
+// The brush of a control's background: the dialog's own colour.
+HBRUSH ControlBackground();
+
+// The focus rectangle of a control: a dotted 1-pixel frame just inside `r`.
+void DrawControlFocus(HDC dc, const RECT& r);
+
+}  // namespace ce
