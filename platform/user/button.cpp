@@ -120,7 +120,7 @@ void OnPen(HWND button, UINT message, LPARAM position)
 {
     RECT client;
     GetClientRect(button, &client);
-    const POINT p{static_cast<SHORT>(LOWORD(position)), static_cast<SHORT>(HIWORD(position))};
+    const POINT p{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
     const bool inside = PtInRect(&client, p) != FALSE;
     if (message == WM_LBUTTONDOWN) {
         SetFocus(button);
