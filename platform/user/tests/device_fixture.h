@@ -113,4 +113,29 @@ std::vector<LoggedMessage> Without(std::vector<LoggedMessage> log, std::initiali
 ::testing::AssertionResult SameMessages(const std::vector<LoggedMessage>& expected,
                                         const std::vector<LoggedMessage>& actual);
 
+// A test on the manual clock with a clear log that destroys the top-level
+// windows it kept when it ends.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CeClockSetManual(TRUE);
+        MessageLog::Instance().Clear();
+        Settle();
+    }
+    void TearDown() override
+    {
+        for (HWND w : windows_)
+            DestroyWindow(w);
+        Settle();
+        MessageLog::Instance().Clear();
+    }
+    HWND Keep(HWND window)
+    {
+        windows_.push_back(window);
+        return window;
+    }
+    std::vector<HWND> windows_;
+};
+
 }  // namespace ce::test

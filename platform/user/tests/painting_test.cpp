@@ -33,28 +33,13 @@ LPCWSTR BrushClass(COLORREF colour)
     return names.emplace(colour, name).first->second.c_str();
 }
 
-class PaintingTest : public ::testing::Test {
+class PaintingTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        CeClockSetManual(TRUE);
-        MessageLog::Instance().Clear();
-        Settle();
-    }
-    void TearDown() override
-    {
-        for (HWND w : windows_)
-            DestroyWindow(w);
-        Settle();
-        MessageLog::Instance().Clear();
-    }
     HWND Make(COLORREF colour, DWORD style, HWND parent, int x, int y, int w, int h, DWORD exStyle = 0)
     {
         HWND window = CreateWindowExW(exStyle, BrushClass(colour), u"", style | WS_VISIBLE, x, y, w, h, parent,
                                       nullptr, nullptr, nullptr);
-        if (!parent)
-            windows_.push_back(window);
-        return window;
+        return parent ? window : Keep(window);
     }
     // Paints everything that waits and answers the screen's pixel.
     static uint16_t Pixel(int x, int y)
@@ -65,7 +50,6 @@ protected:
         const WORD* screen = CeScreenPixels(&width, nullptr);
         return screen[y * width + x];
     }
-    std::vector<HWND> windows_;
 };
 
 TEST_F(PaintingTest, MetricsOfTheFrameAndScrollBarsScaleWithTheScreen)

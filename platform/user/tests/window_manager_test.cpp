@@ -6,26 +6,8 @@
 namespace ce::test {
 namespace {
 
-class WindowManagerTest : public ::testing::Test {
+class WindowManagerTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        CeClockSetManual(TRUE);
-        MessageLog::Instance().Clear();
-        Settle();
-    }
-    void TearDown() override
-    {
-        for (HWND w : windows_)
-            DestroyWindow(w);
-        Settle();
-        MessageLog::Instance().Clear();
-    }
-    HWND Keep(HWND window)
-    {
-        windows_.push_back(window);
-        return window;
-    }
     HWND Child(HWND parent, int x, int y, int w, int h, DWORD style = WS_VISIBLE, int id = 0)
     {
         return CreateLogWindowEx(WS_CHILD | style, parent, x, y, w, h, 0, id);
@@ -35,7 +17,6 @@ protected:
         CeInjectPen(x, y, TRUE);
         CeInjectPen(x, y, FALSE);
     }
-    std::vector<HWND> windows_;
 };
 
 LRESULT CALLBACK ExtraBytesProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
