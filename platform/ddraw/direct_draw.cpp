@@ -2,6 +2,7 @@
 
 #include "ddraw/clipper.h"
 #include "ddraw/surface.h"
+#include "gdi/pixel_format.h"
 
 #include <ce/user.h>
 
@@ -11,7 +12,6 @@ namespace ce {
 
 namespace {
 
-constexpr int kDisplayBits = 16;
 // The longest side an off-screen surface may have, in pixels: long enough
 // for a strip of a hundred VGA-sized list cells side by side.
 constexpr DWORD kMaxSurfaceSide = 16384;
@@ -25,7 +25,7 @@ SIZE ScreenSize()
 int RequestedBits(const DDSURFACEDESC& desc)
 {
     if (!(desc.dwFlags & DDSD_PIXELFORMAT))
-        return kDisplayBits;
+        return kDisplayBitsPerPixel;
     DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
     return bits == 16 || bits == 32 ? static_cast<int>(bits) : 0;
 }

@@ -13,6 +13,9 @@
 
 namespace ce {
 
+// The display's depth: what a context compatible with the screen draws in.
+constexpr int kDisplayBitsPerPixel = 16;
+
 inline uint32_t ColorToPixel(int bitsPerPixel, COLORREF colour)
 {
     uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
