@@ -42,6 +42,8 @@ constexpr SystemClass kSystemClasses[] = {
     {WC_BUTTON, ButtonProcedure, kButtonStaticExtraBytes, CS_DBLCLKS},
     {WC_STATIC, StaticProcedure, kButtonStaticExtraBytes, 0},
     {u"ListBox", ListBoxProcedure, kControlExtraBytes, 0},
+    {u"ComboLBox", ComboListProcedure, kControlExtraBytes, 0},
+    {u"ComboBox", ComboBoxProcedure, kControlExtraBytes, 0},
 };
 
 void AddSystemClasses(Classes& classes)

@@ -46,19 +46,20 @@ int FontHeight(HFONT font)
     return metrics.tmHeight;
 }
 
-ListBox::ListBox(HWND window, const CREATESTRUCTW& create)
+ListBox::ListBox(HWND window, const CREATESTRUCTW& create, bool dropDown)
     : window_(window),
       owner_(create.hwndParent),
       id_(static_cast<UINT>(reinterpret_cast<UINT_PTR>(create.hMenu))),
       style_(static_cast<DWORD>(create.style)),
       model_(SelectionOf(style_), HasStrings(style_)),
-      itemHeight_(FontHeight(nullptr))
+      itemHeight_(FontHeight(nullptr)),
+      dropDown_(dropDown)
 {
 }
 
 bool ListBox::Notifies() const
 {
-    return (style_ & LBS_NOTIFY) != 0;
+    return dropDown_ || (style_ & LBS_NOTIFY) != 0;
 }
 
 void ListBox::Notify(int code) const

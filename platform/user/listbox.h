@@ -14,9 +14,15 @@ namespace ce {
 // The row height of a font: its cell height (the system font for null).
 int FontHeight(HFONT font);
 
+// What a combo box's drop-down list tells its combo box through WM_COMMAND,
+// besides LBN_SELCHANGE: the user chose an item, or closed the list without.
+constexpr int kComboListChosen = 0x0100;
+constexpr int kComboListCancelled = 0x0101;
+
 class ListBox {
 public:
-    ListBox(HWND window, const CREATESTRUCTW& create);
+    // `dropDown`: the list of a combo box, a popup that shows while dropped.
+    ListBox(HWND window, const CREATESTRUCTW& create, bool dropDown);
 
     // Answers a message the class handles, or nothing for DefWindowProcW.
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -25,6 +31,7 @@ public:
     void FitIntegralHeight();
 
     ListModel& Model() { return model_; }
+    const ListModel& Model() const { return model_; }
     int ItemHeight() const { return itemHeight_; }
 
 private:
@@ -74,7 +81,8 @@ private:
     LRESULT GetSelItems(int max, LPARAM buffer) const;
     LRESULT SetItemHeight(LPARAM height);
     void OnPenDown(LPARAM position, WPARAM keys);
-    void OnPenMove(LPARAM position);
+    void OnPenMove(LPARAM position, WPARAM keys);
+    void OnPenUp(LPARAM position);
     void OnKey(WPARAM key);
     void OnChar(WCHAR ch);
     void OnFocus(bool focused);
@@ -89,6 +97,7 @@ private:
     int itemHeight_;        // pixels
     int top_ = 0;           // the first row's item
     bool focused_ = false;
+    bool dropDown_;
     bool tracking_ = false;  // the pen is down on the list
     int lastTapItem_ = -1;
     DWORD lastTapTime_ = 0;

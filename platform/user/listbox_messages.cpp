@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace ce {
 
@@ -372,11 +373,15 @@ std::optional<LRESULT> ListBox::InputMessage(UINT message, WPARAM wParam, LPARAM
         OnPenDown(lParam, wParam);
         return 0;
     case WM_MOUSEMOVE:
-        OnPenMove(lParam);
+        OnPenMove(lParam, wParam);
         return 0;
     case WM_LBUTTONUP:
-        tracking_ = false;
+        OnPenUp(lParam);
         return 0;
+    case WM_SETTINGCHANGE:
+        if (dropDown_)
+            Notify(kComboListCancelled);  // the screen turned under the list
+        return std::nullopt;
     case WM_KEYDOWN:
         OnKey(wParam);
         return 0;
@@ -392,10 +397,24 @@ std::optional<LRESULT> ListBox::InputMessage(UINT message, WPARAM wParam, LPARAM
 // turns it over); a second tap on it soon after is a double tap.
 void ListBox::OnPenDown(LPARAM position, WPARAM keys)
 {
-    if (GetFocus() != window_)
-        SetFocus(window_);
     bool outside = true;
     const int index = ItemFromPoint(PointOf(position), &outside);
+    if (dropDown_) {
+        // The drop-down list holds the pen while it shows: a tap anywhere
+        // else closes it, and it never takes the focus from its combo box.
+        // The tap that closes the list reaches nothing else: the list
+        // holds the pen until it is lifted.
+        if (outside) {
+            Notify(kComboListCancelled);
+            SetCapture(window_);
+        } else {
+            MoveTo(index, false, false);
+        }
+        tracking_ = !outside;
+        return;
+    }
+    if (GetFocus() != window_)
+        SetFocus(window_);
     if (index < 0 || outside)
         return;
     tracking_ = true;
@@ -412,9 +431,15 @@ void ListBox::OnPenDown(LPARAM position, WPARAM keys)
 }
 
 // In single and extended selection the selection follows the pen across
-// the rows in view.
-void ListBox::OnPenMove(LPARAM position)
+// the rows in view. A drop-down list also follows a pen that came down on
+// its combo box and was dragged onto the list.
+void ListBox::OnPenMove(LPARAM position, WPARAM keys)
 {
+    if (dropDown_ && (keys & MK_LBUTTON)) {
+        bool outside = true;
+        ItemFromPoint(PointOf(position), &outside);
+        tracking_ = tracking_ || !outside;
+    }
     if (!tracking_ || model_.Mode() == ListModel::Selection::Multiple)
         return;
     const int last = std::min(model_.Count(), top_ + PageSize()) - 1;
@@ -423,6 +448,22 @@ void ListBox::OnPenMove(LPARAM position)
         return;
     lastTapItem_ = -1;
     MoveTo(index, model_.Mode() == ListModel::Selection::Extended, false);
+}
+
+// Lifting the pen over an item of a drop-down list chooses that item.
+void ListBox::OnPenUp(LPARAM position)
+{
+    const bool tracked = std::exchange(tracking_, false);
+    if (dropDown_ && !IsWindowVisible(window_) && GetCapture() == window_)
+        ReleaseCapture();
+    if (!dropDown_ || !tracked)
+        return;
+    bool outside = true;
+    const int index = ItemFromPoint(PointOf(position), &outside);
+    if (outside)
+        return;
+    MoveTo(index, false, false);
+    Notify(kComboListChosen);
 }
 
 void ListBox::OnKey(WPARAM key)
@@ -478,10 +519,12 @@ void ListBox::OnFocus(bool focused)
     Notify(focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
 }
 
-LRESULT CALLBACK ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool dropDown)
 {
     if (message == WM_CREATE) {
-        auto* list = new ListBox(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        auto* list = new ListBox(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam), dropDown);
         SetControlState(window, list);
         list->MeasureItems();
         list->FitIntegralHeight();
@@ -499,6 +542,18 @@ LRESULT CALLBACK ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     if (auto result = list->Handle(message, wParam, lParam))
         return *result;
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ListProcedure(window, message, wParam, lParam, false);
+}
+
+LRESULT CALLBACK ComboListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ListProcedure(window, message, wParam, lParam, true);
 }
 
 }  // namespace ce

@@ -1,42 +1,14 @@
 // The "ListBox" class: its messages as tables of calls and answers, what
 // its owner hears from pen and keys, owner drawing, scrolling and pixels.
-#include "device_fixture.h"
-
-#include "gdi/pixel_format.h"
-
-#include <variant>
+#include "control_test.h"
 
 namespace ce::test {
 namespace {
 
 constexpr UINT kId = 7;
 
-// One call of a table: a message with a number or a text for lParam, and
-// the answer expected.
-struct Call {
-    const char* name;
-    UINT message;
-    WPARAM wParam;
-    std::variant<LPARAM, const char16_t*> lParam;
-    LRESULT expected;
-};
-
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        CeClockSetManual(TRUE);
-        MessageLog::Instance().Clear();
-        parent_ = CreateLogWindow(0, 40, 240, 240);
-        SetForegroundWindow(parent_);
-        Settle();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(parent_);
-        MessageLog::Instance().Pump();
-        MessageLog::Instance().Clear();
-    }
     HWND MakeList(DWORD style, int height = 100, int top = 10)
     {
         return CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | style, 10, top, 120, height, parent_,
@@ -51,25 +23,10 @@ protected:
         for (const char16_t* text : texts)
             Send(list, LB_ADDSTRING, 0, text);
     }
-    static void Check(HWND list, std::initializer_list<Call> calls)
-    {
-        for (const Call& call : calls) {
-            const LPARAM lParam = std::holds_alternative<LPARAM>(call.lParam)
-                                      ? std::get<LPARAM>(call.lParam)
-                                      : reinterpret_cast<LPARAM>(std::get<const char16_t*>(call.lParam));
-            EXPECT_EQ(SendMessageW(list, call.message, call.wParam, lParam), call.expected) << call.name;
-        }
-    }
-    // What the device sent is handled; answers what the owner heard since.
+    // What the owner heard since.
     static std::vector<LoggedMessage> Settle(std::initializer_list<UINT> only = {WM_COMMAND, WM_DRAWITEM})
     {
-        CeWaitIdle();
-        MessageLog::Instance().Pump();
-        auto log = MessageLog::Instance().Take();
-        std::erase_if(log, [&](const LoggedMessage& m) {
-            return std::find(only.begin(), only.end(), m.message) == only.end();
-        });
-        return log;
+        return ControlTest::Settle(only);
     }
     static POINT ItemCentre(HWND list, int index)
     {
@@ -79,34 +36,11 @@ protected:
         ClientToScreen(list, &p);
         return p;
     }
-    static void Tap(HWND list, int index)
-    {
-        const POINT p = ItemCentre(list, index);
-        CeInjectPen(p.x, p.y, TRUE);
-        CeInjectPen(p.x, p.y, FALSE);
-    }
-    static void Key(UINT key)
-    {
-        CeInjectKey(key, TRUE);
-        CeInjectKey(key, FALSE);
-    }
-    LoggedMessage Command(HWND list, int code) const
-    {
-        return {parent_, WM_COMMAND, false, MAKEWPARAM(kId, code), reinterpret_cast<LPARAM>(list)};
-    }
+    static void Tap(HWND list, int index) { ControlTest::Tap(ItemCentre(list, index)); }
     LoggedMessage Drawn(UINT item, UINT action, UINT state) const
     {
         return {parent_, WM_DRAWITEM, false, kId, DrawnItem(item, action, state)};
     }
-    static uint16_t ScreenPixel(POINT p)
-    {
-        int width = 0;
-        const WORD* screen = CeScreenPixels(&width, nullptr);
-        return screen[p.y * width + p.x];
-    }
-    static uint16_t Sys565(int index) { return static_cast<uint16_t>(ColorToPixel(16, GetSysColor(index))); }
-
-    HWND parent_ = nullptr;
 };
 
 TEST_F(ListBoxTest, SortedListAnswersItsMessages)
