@@ -29,18 +29,3 @@ std::u16string FormatTime(const SYSTEMTIME& time, bool use24Hour)
     }
     return text;
 }
-
-INT WINAPI ShowClockOptions(HWND parent, HKEY dataKey)
-{
-    ClockSettings settings = ClockSettings::Read(dataKey);
-    const int hours = MessageBoxW(parent, u"Show the time with 24 hours?", u"Clock Options", MB_YESNOCANCEL);
-    if (hours == IDCANCEL)
-        return 0;
-    const int monday = MessageBoxW(parent, u"Does the week begin on Monday?", u"Clock Options", MB_YESNOCANCEL);
-    if (monday == IDCANCEL)
-        return 0;
-    settings.use24Hour = hours == IDYES;
-    settings.firstDay = monday == IDYES ? 1 : 0;
-    settings.Write(dataKey);
-    return 1;
-}

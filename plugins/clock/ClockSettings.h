@@ -1,5 +1,5 @@
 // The clock module's settings, kept in the item's "Data" key and shared by
-// its two pages, and the options procedure that edits them.
+// its two pages, and the options procedure that edits them (ClockOptions.cpp).
 #pragma once
 
 #include <VantoroPlugin.h>
@@ -35,6 +35,10 @@ struct ClockSettings {
 // "14:05" or "2:05 PM".
 std::u16string FormatTime(const SYSTEMTIME& time, bool use24Hour);
 
-// The options: two questions in message boxes; Cancel on either leaves the
-// key as it was.
+// This module, whose resources hold the options dialog; DllMain receives it.
+HINSTANCE ClockModule();
+
+// The options: a dialog from the module's resources with the 24-hour check
+// box and the week's first day; OK writes both, Cancel leaves the key as it
+// was. Answers 1 when the settings were written.
 INT WINAPI ShowClockOptions(HWND parent, HKEY dataKey);

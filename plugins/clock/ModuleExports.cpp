@@ -14,6 +14,8 @@ constexpr INT kClockPluginId = 1;
 
 constexpr OfferedPlugin kOffered[] = {{kCalendarPluginId, u"Calendar"}, {kClockPluginId, u"Clock"}};
 
+HINSTANCE g_module = nullptr;
+
 PageNode& Node(CVantoroNode* node)
 {
     return *static_cast<PageNode*>(node);
@@ -81,6 +83,18 @@ CVantoroPlugin* ClockPlugin::NewRecord()
     record->QueryActivateNode = QueryClockNode;
     record->ActivateNode = ActivateClockNode;
     return record;
+}
+
+HINSTANCE ClockModule()
+{
+    return g_module;
+}
+
+CE_API BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        g_module = instance;
+    return TRUE;
 }
 
 // An id the module does not offer gets the calendar, the module's first plugin.

@@ -1,13 +1,15 @@
 // The clock module on a device of the test's own: its two plugins, the
 // calendar's month nodes that keep the panel open, the clock's own cells,
 // the soft keys that change the settings in the "Data" key and the options
-// procedure that asks for them.
+// dialog of the options procedure.
 #include "../../common/tests/sample_plugin_fixture.h"
 
 #include "CalendarMath.h"
+#include "ClockResources.h"
 
 #include "user/tests/device_fixture.h"
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -220,45 +222,102 @@ TEST_F(ClockPluginTest, OwnCellsForDaysAndClocksTheHostsForMonthNodes)
     EXPECT_EQ(clockCell.corner, RGB(255, 255, 255));
 }
 
-// Answers the message boxes of the options procedure in turn, as a user
-// does: each answer waits for a box that was not there before.
-class BoxAnswers {
+// Uses the options dialog as a person does, with the pen and the keys,
+// from a thread of its own while the procedure's modal loop runs. As a
+// person looks before the next tap, each step waits until the dialog shows
+// its effect: the device aims a key or a tap when it arrives, so a step
+// sent too early would reach the window that had the focus or the pen
+// before.
+class DialogUser {
 public:
-    enum Answer { kYes, kNo, kCancel };
+    enum Step { kTapCheckBox, kOpenDays, kTapSunday, kTapOk, kTapCancel, kTab, kUp, kEnter, kEscape };
 
-    explicit BoxAnswers(std::vector<Answer> answers)
-        : thread_([answers] {
-              HWND previous = nullptr;
-              for (Answer answer : answers) {
-                  HWND box = nullptr;
-                  // The box takes the keys once it is the foreground window.
-                  while (!(box = FindWindowW(CEDEV_MESSAGEBOX_CLASS, nullptr)) || box == previous ||
-                         GetForegroundWindow() != box)
-                      std::this_thread::yield();
-                  Give(box, answer);
-                  previous = box;
-              }
+    explicit DialogUser(std::vector<Step> steps)
+        : thread_([steps] {
+              HWND dialog = nullptr;
+              // The dialog takes the keys once it is the foreground window.
+              while (!(dialog = FindWindowW(WC_DIALOG, u"Clock Options")) || GetForegroundWindow() != dialog)
+                  std::this_thread::yield();
+              for (Step step : steps)
+                  Take(dialog, step);
           })
     {
     }
-    ~BoxAnswers() { thread_.join(); }
+    ~DialogUser() { thread_.join(); }
 
 private:
-    // Yes is the default button and Escape cancels; No is the middle button.
-    static void Give(HWND box, Answer answer)
+    template <typename Done>
+    static void WaitUntil(Done done)
     {
-        if (answer != kNo) {
-            const UINT key = answer == kYes ? VK_RETURN : VK_ESCAPE;
-            CeInjectKey(key, TRUE);
-            CeInjectKey(key, FALSE);
-            return;
+        while (!done())
+            std::this_thread::yield();
+    }
+    static void Tap(POINT p)
+    {
+        CeInjectPen(p.x, p.y, TRUE);
+        CeInjectPen(p.x, p.y, FALSE);
+    }
+    static void Key(UINT key)
+    {
+        CeInjectKey(key, TRUE);
+        CeInjectKey(key, FALSE);
+    }
+    static POINT Centre(HWND window)
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    static bool ListShown()
+    {
+        HWND list = FindWindowW(u"ComboLBox", nullptr);
+        return list && IsWindowVisible(list);
+    }
+    // A change the step makes shows before the next step.
+    template <typename Look>
+    static void ThenSeeChange(Look look, const std::function<void()>& act)
+    {
+        const auto before = look();
+        act();
+        WaitUntil([&] { return look() != before; });
+    }
+    static void Take(HWND dialog, Step step)
+    {
+        HWND days = GetDlgItem(dialog, IDC_FIRST_DAY);
+        switch (step) {
+        case kTapCheckBox:
+            ThenSeeChange([&] { return IsDlgButtonChecked(dialog, IDC_USE_24_HOUR); },
+                          [&] { Tap(Centre(GetDlgItem(dialog, IDC_USE_24_HOUR))); });
+            break;
+        case kOpenDays:
+            ThenSeeChange(ListShown, [&] { Tap(Centre(days)); });
+            break;
+        case kTapSunday:  // the first of the list's two entries
+            ThenSeeChange(ListShown, [] {
+                RECT r{};
+                GetWindowRect(FindWindowW(u"ComboLBox", nullptr), &r);
+                Tap({(r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4});
+            });
+            break;
+        case kTab:
+            ThenSeeChange(GetFocus, [] { Key(VK_TAB); });
+            break;
+        case kUp:
+            ThenSeeChange([&] { return SendMessageW(days, CB_GETCURSEL, 0, 0); }, [] { Key(VK_UP); });
+            break;
+        case kEnter:
+        case kEscape:
+            // Closes the open list, or ends the dialog.
+            if (ListShown())
+                ThenSeeChange(ListShown, [step] { Key(step == kEnter ? VK_RETURN : VK_ESCAPE); });
+            else
+                Key(step == kEnter ? VK_RETURN : VK_ESCAPE);
+            break;
+        case kTapOk:
+        case kTapCancel:
+            Tap(Centre(GetDlgItem(dialog, step == kTapOk ? IDOK : IDCANCEL)));
+            break;
         }
-        RECT rect{};
-        GetWindowRect(box, &rect);
-        const int x = rect.left + 3 * (rect.right - rect.left) / 6;
-        const int y = rect.bottom - CEDEV_MESSAGEBOX_ROW;
-        CeInjectPen(x, y, TRUE);
-        CeInjectPen(x, y, FALSE);
     }
 
     std::thread thread_;
@@ -266,31 +325,39 @@ private:
 
 struct OptionsRow {
     const char* name;
-    std::vector<BoxAnswers::Answer> answers;
+    std::vector<DialogUser::Step> steps;
     DWORD use24Hour;  // stored afterwards
     DWORD firstDay;
 };
 
-TEST_F(ClockPluginTest, OptionsAskTwoQuestionsAndCancelKeepsTheKey)
+// The key holds 5 for both values before each row: what OK writes is the
+// settings as the module reads them (any nonzero is 24 hours, anything but
+// Sunday is Monday) with the user's changes; Cancel writes nothing.
+TEST_F(ClockPluginTest, OptionsDialogWritesOnOkAndCancelKeepsTheKey)
 {
-    using A = BoxAnswers::Answer;
+    using S = DialogUser;
     const OptionsRow rows[] = {
-        {"yes and yes", {A::kYes, A::kYes}, 1, 1},
-        {"yes and no", {A::kYes, A::kNo}, 1, 0},
-        {"no and yes", {A::kNo, A::kYes}, 0, 1},
-        {"cancel at once", {A::kCancel}, 5, 5},
-        {"cancel the second", {A::kNo, A::kCancel}, 5, 5},
+        {"enter at once", {S::kEnter}, 1, 1},
+        {"the check box, then OK", {S::kTapCheckBox, S::kTapOk}, 0, 1},
+        {"Sunday from the list, then enter", {S::kOpenDays, S::kTapSunday, S::kEnter}, 1, 0},
+        {"keys alone: tab to the list, up, enter", {S::kTab, S::kUp, S::kEnter}, 1, 0},
+        {"escape in the open list closes only the list", {S::kOpenDays, S::kEscape, S::kTapCheckBox, S::kEnter},
+         0, 1},
+        {"changes, then escape", {S::kTapCheckBox, S::kOpenDays, S::kTapSunday, S::kEscape}, 5, 5},
+        {"changes, then Cancel", {S::kTapCheckBox, S::kTapCancel}, 5, 5},
     };
     for (const OptionsRow& row : rows) {
         SCOPED_TRACE(row.name);
         HKEY key = WriteDataKey({Number(kUse24Hour, 5), Number(kFirstDay, 5)});
         RegCloseKey(key);
         RegOpenKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, KEY_ALL_ACCESS, &key);
+        INT answer = -1;
         {
-            BoxAnswers answers(row.answers);
-            settings_(0)(nullptr, key);
+            DialogUser user(row.steps);
+            answer = settings_(0)(nullptr, key);
         }
         RegCloseKey(key);
+        EXPECT_EQ(answer, row.use24Hour == 5 ? 0 : 1);
         EXPECT_EQ(DataNumber(kUse24Hour), row.use24Hour);
         EXPECT_EQ(DataNumber(kFirstDay), row.firstDay);
     }
