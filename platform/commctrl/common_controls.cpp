@@ -1,8 +1,39 @@
-// The library's initialisation. Each control class registers itself with
-// the group it belongs to as it is added to the library.
+// The library's initialisation: each call registers, in the calling
+// process, the classes of the groups it names that are not there yet, as
+// the platform's library does; the dialog manager then finds them by name.
+#include "commctrl/common_classes.h"
+
 #include <ce/commctrl.h>
 #include <ce/errors.h>
 #include <ce/kernel.h>
+
+namespace {
+
+struct CommonClass {
+    DWORD group;  // ICC_
+    LPCWSTR name;
+    WNDPROC procedure;
+    int windowExtra;
+};
+
+// Each control keeps its state object in the window's extra bytes.
+const CommonClass kCommonClasses[] = {
+    {ICC_TAB_CLASSES, WC_TABCONTROLW, ce::TabControlProcedure, sizeof(void*)},
+};
+
+// A class the process has already is kept: RegisterClassW refuses the
+// second registration of a name.
+void Register(const CommonClass& common)
+{
+    WNDCLASSW added{};
+    added.style = CS_DBLCLKS;
+    added.lpfnWndProc = common.procedure;
+    added.cbWndExtra = common.windowExtra;
+    added.lpszClassName = common.name;
+    RegisterClassW(&added);
+}
+
+}  // namespace
 
 CE_API void InitCommonControls(void)
 {
@@ -16,5 +47,8 @@ CE_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    for (const CommonClass& common : kCommonClasses)
+        if (init->dwICC & common.group)
+            Register(common);
     return TRUE;
 }

@@ -133,3 +133,114 @@ CE_API BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, i
 #define ImageList_AddIcon(list, icon) ImageList_ReplaceIcon(list, -1, icon)
 #define ImageList_RemoveAll(list) ImageList_Remove(list, -1)
 #endif  // RC_INVOKED
+
+// ---------------------------------------------------------------------------
+// Notifications through WM_NOTIFY: wParam the control's id, lParam an NMHDR
+// (or a larger record that begins with one).
+#define NM_FIRST (0U - 0U)
+#define NM_OUTOFMEMORY (NM_FIRST - 1U)
+#define NM_CLICK (NM_FIRST - 2U)
+#define NM_DBLCLK (NM_FIRST - 3U)
+#define NM_RETURN (NM_FIRST - 4U)
+#define NM_RCLICK (NM_FIRST - 5U)
+#define NM_RDBLCLK (NM_FIRST - 6U)
+#define NM_SETFOCUS (NM_FIRST - 7U)
+#define NM_KILLFOCUS (NM_FIRST - 8U)
+
+#ifndef RC_INVOKED
+typedef struct tagNMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+} NMHDR, *LPNMHDR;
+#endif  // RC_INVOKED
+
+// ---------------------------------------------------------------------------
+// Tab control: a row of tabs, one of them selected.
+#define WC_TABCONTROLW u"SysTabControl32"
+#define WC_TABCONTROL WC_TABCONTROLW
+
+#define TCS_SCROLLOPPOSITE 0x0001
+#define TCS_BOTTOM 0x0002
+#define TCS_RIGHT 0x0002
+#define TCS_FORCEICONLEFT 0x0010
+#define TCS_FORCELABELLEFT 0x0020
+#define TCS_HOTTRACK 0x0040
+#define TCS_VERTICAL 0x0080
+#define TCS_TABS 0x0000
+#define TCS_BUTTONS 0x0100
+#define TCS_SINGLELINE 0x0000
+#define TCS_MULTILINE 0x0200
+#define TCS_RIGHTJUSTIFY 0x0000
+#define TCS_FIXEDWIDTH 0x0400
+#define TCS_RAGGEDRIGHT 0x0800
+#define TCS_FOCUSONBUTTONDOWN 0x1000
+#define TCS_OWNERDRAWFIXED 0x2000
+#define TCS_TOOLTIPS 0x4000
+#define TCS_FOCUSNEVER 0x8000
+
+#define TCM_FIRST 0x1300
+#define TCM_GETIMAGELIST (TCM_FIRST + 2)
+#define TCM_SETIMAGELIST (TCM_FIRST + 3)
+#define TCM_GETITEMCOUNT (TCM_FIRST + 4)
+#define TCM_DELETEITEM (TCM_FIRST + 8)
+#define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETITEMRECT (TCM_FIRST + 10)
+#define TCM_GETCURSEL (TCM_FIRST + 11)
+#define TCM_SETCURSEL (TCM_FIRST + 12)
+#define TCM_HITTEST (TCM_FIRST + 13)
+#define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCM_SETITEMSIZE (TCM_FIRST + 41)
+#define TCM_GETROWCOUNT (TCM_FIRST + 44)
+#define TCM_GETCURFOCUS (TCM_FIRST + 47)
+#define TCM_SETCURFOCUS (TCM_FIRST + 48)
+#define TCM_GETITEMW (TCM_FIRST + 60)
+#define TCM_SETITEMW (TCM_FIRST + 61)
+#define TCM_INSERTITEMW (TCM_FIRST + 62)
+#define TCM_GETITEM TCM_GETITEMW
+#define TCM_SETITEM TCM_SETITEMW
+#define TCM_INSERTITEM TCM_INSERTITEMW
+
+#define TCIF_TEXT 0x0001
+#define TCIF_IMAGE 0x0002
+#define TCIF_RTLREADING 0x0004
+#define TCIF_PARAM 0x0008
+#define TCIF_STATE 0x0010
+
+#define TCIS_BUTTONPRESSED 0x0001
+#define TCIS_HIGHLIGHTED 0x0002
+
+#define TCHT_NOWHERE 0x0001
+#define TCHT_ONITEMICON 0x0002
+#define TCHT_ONITEMLABEL 0x0004
+#define TCHT_ONITEM (TCHT_ONITEMICON | TCHT_ONITEMLABEL)
+
+#define TCN_FIRST (0U - 550U)
+#define TCN_KEYDOWN (TCN_FIRST - 0U)
+#define TCN_SELCHANGE (TCN_FIRST - 1U)
+#define TCN_SELCHANGING (TCN_FIRST - 2U)
+
+#ifndef RC_INVOKED
+typedef struct tagTCITEMW {
+    UINT mask;          // TCIF_
+    DWORD dwState;      // TCIS_
+    DWORD dwStateMask;
+    LPWSTR pszText;
+    int cchTextMax;     // characters of pszText's buffer, for TCM_GETITEM
+    int iImage;         // in the control's image list; -1 for none
+    LPARAM lParam;
+} TCITEMW, *LPTCITEMW;
+typedef TCITEMW TCITEM;
+
+typedef struct tagTCHITTESTINFO {
+    POINT pt;    // client coordinates
+    UINT flags;  // TCHT_, answered
+} TCHITTESTINFO, *LPTCHITTESTINFO;
+
+// TCN_KEYDOWN's record.
+typedef struct tagNMTCKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+} NMTCKEYDOWN;
+#endif  // RC_INVOKED

@@ -30,6 +30,8 @@ LPARAM Logged(UINT message, LPARAM lParam)
         return static_cast<LPARAM>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->itemID);
     if (message == WM_DELETEITEM)
         return static_cast<LPARAM>(reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->itemData);
+    if (message == WM_NOTIFY)
+        return static_cast<LPARAM>(reinterpret_cast<const NMHDR*>(lParam)->code);
     return lParam;
 }
 
@@ -65,6 +67,7 @@ bool Followed(UINT message)
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_DELETEITEM:
+    case WM_NOTIFY:
         return true;
     default:
         return message >= WM_USER;

@@ -55,7 +55,7 @@ private:
 // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED, lParam holds the record's
 // flags; for WM_STYLECHANGING and WM_STYLECHANGED, the new style; for
 // WM_DRAWITEM, DrawnItem of the record; for WM_MEASUREITEM, the item id; for
-// WM_DELETEITEM, the item data.
+// WM_DELETEITEM, the item data; for WM_NOTIFY, the notification code.
 struct LoggedMessage {
     HWND window;
     UINT message;
