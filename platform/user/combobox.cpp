@@ -62,7 +62,10 @@ private:
     void Notify(int code) const { NotifyParent(parent_, window_, id_, code); }
     int Current() const { return static_cast<int>(ToList(LB_GETCURSEL, 0, 0)); }
     std::u16string CurrentText() const;
+    LRESULT GetText(size_t size, WCHAR* buffer) const;
     int ButtonWidth() const;
+    void FitField();
+    void OnSetFont(HFONT font, bool redraw);
     UINT DialogCode(const MSG* key) const;
 
     std::optional<LRESULT> ComboMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,7 +88,8 @@ private:
     DWORD style_;
     HWND list_ = nullptr;
     HFONT font_ = nullptr;
-    int dropHeight_ = 0;  // pixels the list may take, from the height at creation
+    int createdHeight_;   // pixels: the field and its list, as created
+    int dropHeight_ = 0;  // pixels the list may take below or above the field
     bool dropped_ = false;
     bool focused_ = false;
 };
@@ -94,7 +98,8 @@ ComboBox::ComboBox(HWND window, const CREATESTRUCTW& create)
     : window_(window),
       parent_(create.hwndParent),
       id_(static_cast<UINT>(reinterpret_cast<UINT_PTR>(create.hMenu))),
-      style_(static_cast<DWORD>(create.style))
+      style_(static_cast<DWORD>(create.style)),
+      createdHeight_(create.cy)
 {
 }
 
@@ -115,16 +120,36 @@ bool ComboBox::Create(const CREATESTRUCTW& create)
                             create.cy, window_, nullptr, create.hInstance, nullptr);
     if (!list_)
         return false;
-    const int fieldHeight = static_cast<int>(ToList(LB_GETITEMHEIGHT, 0, 0)) + 2 * (1 + kFieldPadding);
-    dropHeight_ = std::max(0, create.cy - fieldHeight);
     // Scripts give combo boxes WS_VSCROLL for their list; the field itself
     // has no scroll bar.
     const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
     if (style & (WS_VSCROLL | WS_HSCROLL))
         SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
-    SetWindowPos(window_, nullptr, 0, 0, create.cx, fieldHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    FitField();
     return true;
+}
+
+// The field is one row of the list's font high; the rest of the height
+// given at creation is the list's.
+void ComboBox::FitField()
+{
+    const int fieldHeight = static_cast<int>(ToList(LB_GETITEMHEIGHT, 0, 0)) + 2 * (1 + kFieldPadding);
+    dropHeight_ = std::max(0, createdHeight_ - fieldHeight);
+    RECT frame;
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, fieldHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// A dialog sets its font after creating its controls: the field grows or
+// shrinks with the rows.
+void ComboBox::OnSetFont(HFONT font, bool redraw)
+{
+    font_ = font;
+    ToList(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    FitField();
+    if (redraw)
+        Redraw();
 }
 
 std::u16string ComboBox::CurrentText() const
@@ -135,6 +160,18 @@ std::u16string ComboBox::CurrentText() const
     std::u16string text(static_cast<size_t>(std::max<LRESULT>(0, ToList(LB_GETTEXTLEN, current, 0))), u'\0');
     ToList(LB_GETTEXT, current, reinterpret_cast<LPARAM>(text.data()));
     return text;
+}
+
+// The field's text is the selected item's; it is cut to the buffer.
+LRESULT ComboBox::GetText(size_t size, WCHAR* buffer) const
+{
+    if (!buffer || size == 0)
+        return 0;
+    const std::u16string text = CurrentText();
+    const size_t n = std::min(text.size(), size - 1);
+    std::copy_n(text.c_str(), n, buffer);
+    buffer[n] = 0;
+    return static_cast<LRESULT>(n);
 }
 
 int ComboBox::ButtonWidth() const
@@ -166,10 +203,7 @@ std::optional<LRESULT> ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT fills every pixel
     case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        ToList(WM_SETFONT, wParam, 0);
-        if (lParam)
-            Redraw();
+        OnSetFont(reinterpret_cast<HFONT>(wParam), lParam != 0);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
@@ -196,17 +230,9 @@ std::optional<LRESULT> ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lPar
         ToList(WM_CHAR, wParam, lParam);  // the next item that starts with it
         return 0;
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        const std::u16string text = CurrentText();
-        if (message == WM_GETTEXTLENGTH)
-            return static_cast<LRESULT>(text.size());
-        if (!lParam || wParam == 0)
-            return 0;
-        const size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
-        std::copy_n(text.c_str(), n, reinterpret_cast<WCHAR*>(lParam));
-        reinterpret_cast<WCHAR*>(lParam)[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+        return GetText(wParam, reinterpret_cast<WCHAR*>(lParam));
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(CurrentText().size());
     default:
         return ComboMessage(message, wParam, lParam);
     }

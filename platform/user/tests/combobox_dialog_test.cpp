@@ -116,6 +116,7 @@ TEST_F(ComboBoxDialogTest, TheListOfATallTemplateStaysOnTheScreen)
     EXPECT_TRUE(drop.top == field.bottom || drop.bottom == field.top) << "next to the field";
     const int row = static_cast<int>(SendMessageW(combo_, CB_GETITEMHEIGHT, 0, 0));
     EXPECT_GE(drop.bottom - drop.top, 3 * row) << "room for several entries";
+    EXPECT_GE(field.bottom - field.top, row + 2) << "the field holds a row of the dialog's font and its frame";
 
     // The list is a top-level window of its own, owned by the dialog (the
     // top-level window that holds the combo box), shown where the combo box said.

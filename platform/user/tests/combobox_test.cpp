@@ -186,7 +186,7 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionAndOpenAndCloseTheList)
     }
 }
 
-TEST_F(ComboBoxTest, LosingTheFocusOrTurningTheScreenClosesTheList)
+TEST_F(ComboBoxTest, LosingTheFocusTurningTheScreenOrDisablingClosesTheList)
 {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST, {u"one", u"two"});
     SetFocus(combo);
@@ -205,6 +205,15 @@ TEST_F(ComboBoxTest, LosingTheFocusOrTurningTheScreenClosesTheList)
     EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
     CeSetOrientation(before);
     Settle();
+
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Settle();
+    EnableWindow(combo, FALSE);
+    const auto heard = Settle();
+    EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE) << "disabling closes the list";
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_TRUE(SameMessages({Command(combo, CBN_SELENDCANCEL), Command(combo, CBN_CLOSEUP)},
+                             {heard.begin(), heard.begin() + 2}));
 }
 
 TEST_F(ComboBoxTest, DrawsAFrameAButtonAndTheSelectedText)
