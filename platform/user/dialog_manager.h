@@ -27,6 +27,12 @@ struct DialogState {
 // The dialog manager's record of a dialog; null for a window that is not one.
 std::shared_ptr<DialogState> FindDialogState(HWND dialog);
 
+// A dialog that lives inside another window as one of its controls, as a
+// property sheet's pages do: whatever the template's style, the window is a
+// hidden WS_CHILD | DS_CONTROL without caption or frame. `size` bounds the
+// template (SIZE_MAX when only its own fields say where it ends).
+HWND CreateChildDialog(HINSTANCE instance, const void* data, size_t size, HWND parent, DLGPROC proc, LPARAM param);
+
 // dialog_units.cpp
 // The screen's pixels per inch: 96 on a 240-pixel screen, growing with the
 // screen's shorter side as every size of the device's shell does.

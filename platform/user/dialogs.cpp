@@ -187,13 +187,16 @@ namespace {
 // A modeless dialog shows at the end when its template asks to; a modal one
 // shows in its loop, unless it ended already.
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND owner, DLGPROC proc,
-                              LPARAM param, bool modeless)
+                              LPARAM param, bool modeless, bool asChild = false)
 {
     auto t = ParseDialogTemplate(data, size);
     if (!t) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (asChild)
+        t->style = (t->style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME)) |
+                   WS_CHILD | DS_CONTROL;
     auto state = std::make_shared<DialogState>();
     if (t->font)
         state->font = CreateDialogFont(*t->font);
@@ -215,6 +218,15 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size,
         ShowWindow(dialog, SW_SHOWNORMAL);
     return dialog;
 }
+
+}  // namespace
+
+HWND CreateChildDialog(HINSTANCE instance, const void* data, size_t size, HWND parent, DLGPROC proc, LPARAM param)
+{
+    return CreateDialogFromTemplate(instance, data, size, parent, proc, param, true, true);
+}
+
+namespace {
 
 // A template of a module's resources, with the bytes it may hold.
 bool FindDialogTemplate(HINSTANCE instance, LPCWSTR name, const void** data, size_t* size)

@@ -24,6 +24,11 @@ void DisabledOwner::Release()
 
 void RunModalLoop(HWND dialog, const std::function<bool()>& ended)
 {
+    RunModalLoop([dialog](MSG& msg) { return dialog && IsDialogMessageW(dialog, &msg); }, ended);
+}
+
+void RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<bool()>& ended)
+{
     MSG msg;
     while (!ended()) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -33,7 +38,7 @@ void RunModalLoop(HWND dialog, const std::function<bool()>& ended)
         }
         if (got == -1)
             return;
-        if (dialog && IsDialogMessageW(dialog, &msg))
+        if (filter(msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -29,6 +29,9 @@ private:
 // through IsDialogMessageW when `dialog` is not null. A WM_QUIT ends the
 // loop and is posted again for the caller's own loop.
 void RunModalLoop(HWND dialog, const std::function<bool()>& ended);
+// The same with the caller's own filter in place of IsDialogMessageW: a
+// filter that answers true has handled the message.
+void RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<bool()>& ended);
 
 // The top-level window that a modal window's owner stands for.
 HWND ModalOwner(HWND owner);

@@ -11,6 +11,7 @@
 #include <ce/controls.h>
 #include <ce/shell.h>
 #include <ce/commctrl.h>
+#include <ce/prsht.h>
 #include <ce/toolhelp.h>
 #include <ce/ole.h>
 #include <ce/gdi.h>
