@@ -27,11 +27,6 @@ PageTable& Pages()
     return table;
 }
 
-bool IsResourceId(LPCWSTR name)
-{
-    return reinterpret_cast<uintptr_t>(name) < 0x10000;
-}
-
 // The page's template and the bytes it may span.
 const void* PageTemplate(const PROPSHEETPAGEW& page, size_t* size)
 {
@@ -59,14 +54,8 @@ PropertyPage::PropertyPage(const PROPSHEETPAGEW& given)
 std::u16string PropertyPage::Title() const
 {
     const PROPSHEETPAGEW& page = Info();
-    if ((page.dwFlags & PSP_USETITLE) && page.pszTitle) {
-        if (!IsResourceId(page.pszTitle))
-            return page.pszTitle;
-        const WCHAR* text = nullptr;
-        int length = LoadStringW(page.hInstance, static_cast<UINT>(reinterpret_cast<uintptr_t>(page.pszTitle)),
-                                 reinterpret_cast<LPWSTR>(&text), 0);
-        return length > 0 ? std::u16string(text, static_cast<size_t>(length)) : std::u16string();
-    }
+    if ((page.dwFlags & PSP_USETITLE) && page.pszTitle)
+        return TextOrString(page.hInstance, page.pszTitle);
     size_t size = 0;
     const void* data = PageTemplate(page, &size);
     auto parsed = data ? ParseDialogTemplate(data, size) : std::nullopt;
@@ -94,6 +83,18 @@ void PropertyPage::Release()
     released_ = true;
     if ((page->dwFlags & PSP_USECALLBACK) && page->pfnCallback)
         page->pfnCallback(nullptr, PSPCB_RELEASE, page);
+}
+
+std::u16string TextOrString(HINSTANCE instance, LPCWSTR textOrId)
+{
+    if (!textOrId)
+        return {};
+    if (!IS_INTRESOURCE(textOrId))
+        return textOrId;
+    const WCHAR* text = nullptr;
+    int length = LoadStringW(instance, static_cast<UINT>(reinterpret_cast<uintptr_t>(textOrId)),
+                             reinterpret_cast<LPWSTR>(&text), 0);
+    return length > 0 ? std::u16string(text, static_cast<size_t>(length)) : std::u16string();
 }
 
 HPROPSHEETPAGE InsertPropertyPage(std::shared_ptr<PropertyPage> page)

@@ -35,6 +35,9 @@ private:
     bool released_ = false;
 };
 
+// A title a program gives as text or as the id of a string in `instance`.
+std::u16string TextOrString(HINSTANCE instance, LPCWSTR textOrId);
+
 HPROPSHEETPAGE InsertPropertyPage(std::shared_ptr<PropertyPage> page);
 std::shared_ptr<PropertyPage> LookupPropertyPage(HPROPSHEETPAGE handle);
 std::shared_ptr<PropertyPage> RemovePropertyPage(HPROPSHEETPAGE handle);

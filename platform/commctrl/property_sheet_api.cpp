@@ -21,23 +21,6 @@ struct SheetTemplate {
     std::array<WORD, 3> arrays{};  // no menu, the default class, no title
 };
 
-bool IsResourceId(LPCWSTR name)
-{
-    return reinterpret_cast<uintptr_t>(name) < 0x10000;
-}
-
-std::u16string Caption(const PROPSHEETHEADERW& header)
-{
-    if (!header.pszCaption)
-        return {};
-    if (!IsResourceId(header.pszCaption))
-        return header.pszCaption;
-    const WCHAR* text = nullptr;
-    int length = LoadStringW(header.hInstance, static_cast<UINT>(reinterpret_cast<uintptr_t>(header.pszCaption)),
-                             reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::u16string(text, static_cast<size_t>(length)) : std::u16string();
-}
-
 // The pages the header names, now owned by the sheet: records are copied
 // into pages, handles taken over. False for a header that names none or a
 // handle that is not a page.
@@ -123,7 +106,7 @@ CE_API INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header)
     auto sheet = std::make_unique<Sheet>();
     sheet->flags = header->dwFlags;
     sheet->instance = header->hInstance;
-    sheet->title = Caption(*header);
+    sheet->title = TextOrString(header->hInstance, header->pszCaption);
     sheet->callback = (header->dwFlags & PSH_USECALLBACK) ? header->pfnCallback : nullptr;
     if (!GatherPages(*header, *sheet)) {
         ReleaseAll(*sheet);
