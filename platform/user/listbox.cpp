@@ -185,21 +185,9 @@ void ListBox::DrawText(HDC dc, int index) const
     r.left += kTextInset;
     const std::u16string& label = model_.At(index).text;
     ::DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (state & ODS_FOCUS)
-        DrawFocus(dc, ItemRect(index));
-}
-
-// The focus rectangle: a dotted frame one pixel inside the row, every other
-// pixel inverted so it shows on both the highlight and the window colour.
-void ListBox::DrawFocus(HDC dc, const RECT& r) const
-{
-    for (int x = r.left; x < r.right; x += 2) {
-        PatBlt(dc, x, r.top, 1, 1, DSTINVERT);
-        PatBlt(dc, x, r.bottom - 1, 1, 1, DSTINVERT);
-    }
-    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
-        PatBlt(dc, r.left, y, 1, 1, DSTINVERT);
-        PatBlt(dc, r.right - 1, y, 1, 1, DSTINVERT);
+    if (state & ODS_FOCUS) {
+        const RECT focus = ItemRect(index);
+        DrawFocusRect(dc, &focus);
     }
 }
 

@@ -53,7 +53,6 @@ private:
     UINT ItemState(int index) const;
     void SendDrawItem(HDC dc, int index, UINT action) const;
     void DrawText(HDC dc, int index) const;
-    void DrawFocus(HDC dc, const RECT& r) const;
     void DrawItem(HDC dc, int index, UINT action) const;
     void RedrawItem(int index, UINT action) const;
     void Paint();

@@ -343,9 +343,15 @@ TEST_F(ListBoxTest, DrawsRowsInTheSystemColours)
 
     SetFocus(list);
     CeWaitIdle();
+    // The focus rectangle inverts every other pixel of the row's edge.
     const uint16_t inverted = static_cast<uint16_t>(~Sys565(COLOR_HIGHLIGHT));
-    EXPECT_EQ(ScreenPixel({origin.x, origin.y + row}), inverted) << "the focus rectangle's corner";
-    EXPECT_EQ(ScreenPixel({origin.x + 1, origin.y + row}), Sys565(COLOR_HIGHLIGHT)) << "dotted";
+    const uint16_t corner = ScreenPixel({origin.x, origin.y + row});
+    const uint16_t next = ScreenPixel({origin.x + 1, origin.y + row});
+    EXPECT_TRUE((corner == inverted && next == Sys565(COLOR_HIGHLIGHT)) ||
+                (corner == Sys565(COLOR_HIGHLIGHT) && next == inverted))
+        << "a dotted frame: " << corner << " " << next;
+    const uint16_t below = ScreenPixel({origin.x, origin.y + row + 1});
+    EXPECT_NE(below == inverted, corner == inverted) << "the dots of the side join those of the top";
 
     EnableWindow(list, FALSE);
     UpdateWindow(list);
