@@ -90,6 +90,7 @@ private:
     HFONT font_ = nullptr;
     int createdHeight_;   // pixels: the field and its list, as created
     int dropHeight_ = 0;  // pixels the list may take below or above the field
+    int droppedFrom_ = CB_ERR;  // the selection when the list opened
     bool dropped_ = false;
     bool focused_ = false;
 };
@@ -379,12 +380,16 @@ void ComboBox::Drop()
     const int current = Current();
     if (current != CB_ERR)
         ToList(LB_SETTOPINDEX, static_cast<WPARAM>(current), 0);
+    droppedFrom_ = current;
     dropped_ = true;
     ShowWindow(list_, SW_SHOWNOACTIVATE);
     SetCapture(list_);
     Redraw();
 }
 
+// A list closed without a choice leaves the selection it was opened with:
+// a selection the user moved to in it is taken back, and the parent,
+// which heard CBN_SELCHANGE for the move, hears it for the return too.
 void ComboBox::Close(bool chosen)
 {
     if (!dropped_)
@@ -393,6 +398,10 @@ void ComboBox::Close(bool chosen)
     if (GetCapture() == list_)
         ReleaseCapture();
     Notify(chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (!chosen && Current() != droppedFrom_) {
+        ToList(LB_SETCURSEL, static_cast<WPARAM>(droppedFrom_), 0);
+        Notify(CBN_SELCHANGE);
+    }
     ShowWindow(list_, SW_HIDE);
     Notify(CBN_CLOSEUP);
     Redraw();
