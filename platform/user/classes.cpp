@@ -44,6 +44,7 @@ constexpr SystemClass kSystemClasses[] = {
     {u"ListBox", ListBoxProcedure, kControlExtraBytes, 0},
     {u"ComboLBox", ComboListProcedure, kControlExtraBytes, 0},
     {u"ComboBox", ComboBoxProcedure, kControlExtraBytes, 0},
+    {WC_EDIT, EditProcedure, kControlExtraBytes, 0},
 };
 
 void AddSystemClasses(Classes& classes)

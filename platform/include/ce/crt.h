@@ -116,6 +116,13 @@ constexpr char16_t FoldCase(char16_t c)
         return static_cast<char16_t>(c + 0x20);
     return c;
 }
+// The other way: the small letters FoldCase gives back to their capitals.
+constexpr char16_t RaiseCase(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<char16_t>(c - 0x20);
+    return c;
+}
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
 // UTF-16 <-> UTF-8 for the Linux side (paths, messages, logs). Unpaired
