@@ -164,11 +164,15 @@ UINT DialogCode(HWND control)
 }
 
 // A push button that takes the focus shows as the default one while it has
-// it; any other control gives that look back to the default button.
+// it; any other control gives that look back to the default button. A
+// control that takes EM_SETSEL (an edit) has all its text selected first,
+// so that what the user types replaces it.
 void SetDialogFocus(HWND dialog, HWND control)
 {
     const UINT code = DialogCode(control);
     ShowAsDefault(dialog, IsPushButton(code) ? control : DefaultButton(dialog));
+    if (code & DLGC_HASSETSEL)
+        SendMessageW(control, EM_SETSEL, 0, -1);
     SetFocus(control);
 }
 
