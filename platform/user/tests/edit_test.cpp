@@ -389,6 +389,74 @@ TEST_F(EditTest, WithoutAutomaticScrollingTheEditTakesWhatItShows)
     EXPECT_EQ(TextOf(lines), u"a\r\nbc");
 }
 
+TEST_F(EditTest, TypingIsTakenBackAsOneChange)
+{
+    HWND edit = MakeEdit(ES_AUTOHSCROLL, u"x");
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 1, 1);
+    for (UINT key : {UINT{'A'}, UINT{'B'}, UINT{'C'}})
+        Press(edit, K(key));
+    Check(edit, {
+                    {"the typing goes", EM_UNDO, 0, LPARAM{0}, TRUE, u"x"},
+                    {"and comes back", EM_UNDO, 0, LPARAM{0}, TRUE, u"xabc"},
+                });
+    Press(edit, K(VK_END));
+    Press(edit, K(VK_BACK));
+    Press(edit, K('D'));
+    Check(edit, {{"the typing after a deletion goes", EM_UNDO, 0, LPARAM{0}, TRUE, u"xab"}});
+}
+
+TEST_F(EditTest, TheViewFollowsTheCaret)
+{
+    HWND line = MakeEdit(ES_AUTOHSCROLL, u"", 60, 30);
+    SetFocus(line);
+    for (int i = 0; i < 20; ++i)
+        Press(line, K('W'));
+    const auto first = SendMessageW(line, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 0) << "scrolled to show the caret at the end";
+    EXPECT_LT(first, 20);
+    Press(line, K(VK_HOME));
+    EXPECT_EQ(SendMessageW(line, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    HWND lines = MakeEdit(ES_MULTILINE | ES_AUTOVSCROLL, u"", 150, 2 * LineHeight() + 1);
+    SetFocus(lines);
+    for (UINT key : {UINT{'A'}, UINT{VK_RETURN}, UINT{'B'}, UINT{VK_RETURN}, UINT{'C'}})
+        Press(lines, K(key));
+    EXPECT_EQ(TextOf(lines), u"a\r\nb\r\nc");
+    EXPECT_EQ(SendMessageW(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    Press(lines, K(VK_UP));
+    EXPECT_EQ(SendMessageW(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    Press(lines, K(VK_UP));
+    EXPECT_EQ(SendMessageW(lines, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(EditTest, TextStandsLeftCentredOrRight)
+{
+    constexpr int kWidth = 160;
+    const struct {
+        const char* name;
+        DWORD style;
+    } rows[] = {{"ES_LEFT", ES_LEFT}, {"ES_CENTER", ES_CENTER}, {"ES_RIGHT", ES_RIGHT}};
+    for (const auto& row : rows) {
+        HWND edit = MakeEdit(row.style, u"WW", kWidth, 30);
+        Show(edit);
+        POINT origin{0, 0};
+        ClientToScreen(edit, &origin);
+        const int text = TextWidth(u"WW");
+        const int room = kWidth - Margins(edit) - text;
+        const int start = LeftMargin(edit) + (row.style == ES_CENTER ? room / 2 : row.style == ES_RIGHT ? room : 0);
+        int inside = 0, outside = 0;
+        for (int y = origin.y; y < origin.y + LineHeight(); ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool ink = ScreenPixel({origin.x + x, y}) == Sys565(COLOR_WINDOWTEXT);
+                (x >= start - 1 && x <= start + text ? inside : outside) += ink;
+            }
+        EXPECT_GT(inside, 0) << row.name;
+        EXPECT_EQ(outside, 0) << row.name;
+        DestroyWindow(edit);
+    }
+}
+
 TEST_F(EditTest, APasswordShowsItsCharacterAndKeepsItsText)
 {
     HWND edit = MakeEdit(ES_PASSWORD | ES_AUTOHSCROLL, u"secret");
@@ -444,6 +512,18 @@ TEST_F(EditTest, APenDragSelectsAndATapPlacesTheCaret)
     CeInjectPen(origin.x - 20, y, FALSE);
     Heard();
     EXPECT_EQ(Selection(edit), Sel(0, 6)) << "dragged past both ends of the text";
+
+    HWND lines = CreateWindowExW(0, WC_EDIT, u"abc\r\nabc", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 120, 200, 100,
+                                 parent_, nullptr, nullptr, nullptr);
+    Show(lines);
+    POINT top{0, 0};
+    ClientToScreen(lines, &top);
+    const int x0 = top.x + LeftMargin(lines);
+    CeInjectPen(x0 + TextWidth(u"a"), top.y + LineHeight() / 2, TRUE);
+    CeInjectPen(x0 + TextWidth(u"ab"), top.y + LineHeight() * 3 / 2, TRUE);
+    CeInjectPen(x0 + TextWidth(u"ab"), top.y + LineHeight() * 3 / 2, FALSE);
+    Heard();
+    EXPECT_EQ(Selection(lines), Sel(1, 7)) << "from the first line into the second";
 }
 
 TEST_F(EditTest, TheCaretAndTheSelectionShow)
