@@ -8,18 +8,20 @@
 #include "gdi/pixel_format.h"
 
 #include <algorithm>
+#include <string>
 #include <variant>
 
 namespace ce::test {
 
-// One call of a table: a message with a number or a text for lParam, and
-// the answer expected.
+// One call of a table: a message with a number or a text for lParam, the
+// answer expected, and the control's text expected afterwards when given.
 struct Call {
     const char* name;
     UINT message;
     WPARAM wParam;
     std::variant<LPARAM, const char16_t*> lParam;
     LRESULT expected;
+    const char16_t* text = nullptr;
 };
 
 class ControlTest : public ::testing::Test {
@@ -45,7 +47,16 @@ protected:
                                       ? std::get<LPARAM>(call.lParam)
                                       : reinterpret_cast<LPARAM>(std::get<const char16_t*>(call.lParam));
             EXPECT_EQ(SendMessageW(control, call.message, call.wParam, lParam), call.expected) << call.name;
+            if (call.text) {
+                EXPECT_EQ(TextOf(control), call.text) << call.name;
+            }
         }
+    }
+    static std::u16string TextOf(HWND control)
+    {
+        std::u16string text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
+        text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+        return text;
     }
     // What the device sent is handled and what that painted is on the
     // screen; answers the messages of `only` that the parent heard since.

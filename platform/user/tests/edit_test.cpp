@@ -1,15 +1,13 @@
 // The "Edit" class: selection and caret after keys, its messages as a table
 // of calls and answers, what its parent hears and in which order, the pen,
 // and its pixels.
+#include "control_test.h"
 #include "dialog_fixture.h"
-
-#include "gdi/pixel_format.h"
 
 #include <ce/controls.h>
 
 #include <string>
 #include <utility>
-#include <variant>
 
 namespace ce::test {
 namespace {
@@ -29,33 +27,8 @@ constexpr Stroke K(UINT key) { return {key, false, 0}; }
 constexpr Stroke S(UINT key) { return {key, true, 0}; }
 constexpr Stroke C(WCHAR ch) { return {0, false, ch}; }
 
-// One call of a table: a message with a number or a text for lParam, the
-// answer expected, and the text expected afterwards when one is given.
-struct Call {
-    const char* name;
-    UINT message;
-    WPARAM wParam;
-    std::variant<LPARAM, const char16_t*> lParam;
-    LRESULT expected;
-    const char16_t* text = nullptr;
-};
-
-class EditTest : public ::testing::Test {
+class EditTest : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        CeClockSetManual(TRUE);
-        MessageLog::Instance().Clear();
-        parent_ = CreateLogWindow(0, 40, 240, 240);
-        SetForegroundWindow(parent_);
-        Settle();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(parent_);
-        MessageLog::Instance().Pump();
-        MessageLog::Instance().Clear();
-    }
     HWND MakeEdit(DWORD style, const char16_t* text, int width = 200, int height = 100)
     {
         return CreateWindowExW(0, WC_EDIT, text, WS_CHILD | WS_VISIBLE | style, 10, 10, width, height, parent_,
@@ -77,42 +50,11 @@ protected:
         }
         MessageLog::Instance().Pump();
     }
-    static void Check(HWND edit, std::initializer_list<Call> calls)
-    {
-        for (const Call& call : calls) {
-            const LPARAM lParam = std::holds_alternative<LPARAM>(call.lParam)
-                                      ? std::get<LPARAM>(call.lParam)
-                                      : reinterpret_cast<LPARAM>(std::get<const char16_t*>(call.lParam));
-            EXPECT_EQ(SendMessageW(edit, call.message, call.wParam, lParam), call.expected) << call.name;
-            if (call.text) {
-                EXPECT_EQ(TextOf(edit), call.text) << call.name;
-            }
-        }
-    }
-    static std::u16string TextOf(HWND edit)
-    {
-        std::u16string text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-        text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
     static Sel Selection(HWND edit)
     {
         DWORD start = 0, end = 0;
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         return {start, end};
-    }
-    // What the device sent is handled; answers what the parent heard since.
-    static std::vector<LoggedMessage> Heard(UINT only = WM_COMMAND)
-    {
-        CeWaitIdle();
-        MessageLog::Instance().Pump();
-        auto log = MessageLog::Instance().Take();
-        std::erase_if(log, [&](const LoggedMessage& m) { return m.message != only; });
-        return log;
-    }
-    LoggedMessage Command(HWND edit, int code) const
-    {
-        return {parent_, WM_COMMAND, false, MAKEWPARAM(kId, code), reinterpret_cast<LPARAM>(edit)};
     }
     // Widths and heights of the system font, which a new edit draws with.
     static int TextWidth(std::u16string_view text)
@@ -141,22 +83,11 @@ protected:
         const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
         return LOWORD(margins) + HIWORD(margins);
     }
-    static uint16_t ScreenPixel(POINT p)
-    {
-        int width = 0;
-        const WORD* screen = CeScreenPixels(&width, nullptr);
-        return screen[p.y * width + p.x];
-    }
-    static uint16_t Sys565(int index) { return static_cast<uint16_t>(ColorToPixel(16, GetSysColor(index))); }
     static void Show(HWND edit)
     {
         UpdateWindow(edit);
-        CeWaitIdle();
-        MessageLog::Instance().Pump();
-        CeWaitIdle();
+        Settle({});
     }
-
-    HWND parent_ = nullptr;
 };
 
 struct KeyRow {
@@ -340,33 +271,33 @@ TEST_F(EditTest, WrappedLinesAnswerTheirIndices)
 TEST_F(EditTest, ATypedCharacterTellsUpdateBeforeChange)
 {
     HWND edit = MakeEdit(ES_AUTOHSCROLL, u"");
-    Heard();
+    Settle({WM_COMMAND});
     SetFocus(edit);
-    EXPECT_TRUE(SameMessages({Command(edit, EN_SETFOCUS)}, Heard()));
+    EXPECT_TRUE(SameMessages({Command(edit, EN_SETFOCUS)}, Settle({WM_COMMAND})));
     Press(edit, K('A'));
-    EXPECT_TRUE(SameMessages({Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Heard()));
+    EXPECT_TRUE(SameMessages({Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Settle({WM_COMMAND})));
     Press(edit, K(VK_LEFT));
     Press(edit, C(u'-'));
-    EXPECT_TRUE(SameMessages({Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Heard()))
+    EXPECT_TRUE(SameMessages({Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Settle({WM_COMMAND})))
         << "moving the caret tells nothing";
     SendMessageW(edit, EM_LIMITTEXT, 2, 0);
     Press(edit, K('B'));
-    EXPECT_TRUE(SameMessages({Command(edit, EN_MAXTEXT)}, Heard()));
+    EXPECT_TRUE(SameMessages({Command(edit, EN_MAXTEXT)}, Settle({WM_COMMAND})));
     EXPECT_EQ(TextOf(edit), u"-a");
     SendMessageW(edit, EM_SETSEL, 0, 1);
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"xyz"));
-    EXPECT_TRUE(SameMessages({Command(edit, EN_MAXTEXT), Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Heard()))
+    EXPECT_TRUE(SameMessages({Command(edit, EN_MAXTEXT), Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Settle({WM_COMMAND})))
         << "what fits goes in";
     EXPECT_EQ(TextOf(edit), u"xa");
     SetWindowTextW(edit, u"set");
-    EXPECT_TRUE(SameMessages({Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Heard()));
+    EXPECT_TRUE(SameMessages({Command(edit, EN_UPDATE), Command(edit, EN_CHANGE)}, Settle({WM_COMMAND})));
     SetFocus(parent_);
-    EXPECT_TRUE(SameMessages({Command(edit, EN_KILLFOCUS)}, Heard()));
+    EXPECT_TRUE(SameMessages({Command(edit, EN_KILLFOCUS)}, Settle({WM_COMMAND})));
 
     HWND lines = MakeEdit(ES_MULTILINE, u"");
-    Heard();
+    Settle({WM_COMMAND});
     SetWindowTextW(lines, u"set");
-    EXPECT_TRUE(SameMessages({Command(lines, EN_UPDATE)}, Heard())) << "no EN_CHANGE for a multi-line WM_SETTEXT";
+    EXPECT_TRUE(SameMessages({Command(lines, EN_UPDATE)}, Settle({WM_COMMAND}))) << "no EN_CHANGE for a multi-line WM_SETTEXT";
 }
 
 TEST_F(EditTest, WithoutAutomaticScrollingTheEditTakesWhatItShows)
@@ -374,11 +305,11 @@ TEST_F(EditTest, WithoutAutomaticScrollingTheEditTakesWhatItShows)
     HWND line = MakeEdit(0, u"", 0, 30);
     SetWindowPos(line, nullptr, 0, 0, Margins(line) + TextWidth(u"abc"), 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetFocus(line);
-    Heard();
+    Settle({WM_COMMAND});
     for (UINT key : {UINT{'A'}, UINT{'B'}, UINT{'C'}, UINT{'D'}})
         Press(line, K(key));
     EXPECT_EQ(TextOf(line), u"abc");
-    const auto heard = Heard();
+    const auto heard = Settle({WM_COMMAND});
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), Command(line, EN_MAXTEXT));
 
@@ -497,7 +428,7 @@ TEST_F(EditTest, APenDragSelectsAndATapPlacesTheCaret)
     CeInjectPen(at(u"abc"), y, TRUE);
     CeInjectPen(at(u"a"), y, TRUE);
     CeInjectPen(at(u"a"), y, FALSE);
-    Heard();
+    Settle({WM_COMMAND});
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(Selection(edit), Sel(1, 4));
     Press(edit, S(VK_RIGHT));
@@ -505,12 +436,12 @@ TEST_F(EditTest, APenDragSelectsAndATapPlacesTheCaret)
 
     CeInjectPen(at(u"ab"), y, TRUE);
     CeInjectPen(at(u"ab"), y, FALSE);
-    Heard();
+    Settle({WM_COMMAND});
     EXPECT_EQ(Selection(edit), Sel(2, 2));
     CeInjectPen(origin.x + 190, y, TRUE);
     CeInjectPen(origin.x - 20, y, TRUE);
     CeInjectPen(origin.x - 20, y, FALSE);
-    Heard();
+    Settle({WM_COMMAND});
     EXPECT_EQ(Selection(edit), Sel(0, 6)) << "dragged past both ends of the text";
 
     HWND lines = CreateWindowExW(0, WC_EDIT, u"abc\r\nabc", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 120, 200, 100,
@@ -522,7 +453,7 @@ TEST_F(EditTest, APenDragSelectsAndATapPlacesTheCaret)
     CeInjectPen(x0 + TextWidth(u"a"), top.y + LineHeight() / 2, TRUE);
     CeInjectPen(x0 + TextWidth(u"ab"), top.y + LineHeight() * 3 / 2, TRUE);
     CeInjectPen(x0 + TextWidth(u"ab"), top.y + LineHeight() * 3 / 2, FALSE);
-    Heard();
+    Settle({WM_COMMAND});
     EXPECT_EQ(Selection(lines), Sel(1, 7)) << "from the first line into the second";
 }
 
@@ -566,8 +497,8 @@ TEST_F(EditTest, TheCaretAndTheSelectionShow)
 TEST_F(EditTest, ReadOnlyAndDisabledEditsTakeTheStaticColoursAndGreyText)
 {
     HWND edit = MakeEdit(ES_READONLY, u"WWW");
-    Show(edit);
-    const auto asked = Heard(WM_CTLCOLORSTATIC);
+    UpdateWindow(edit);
+    const auto asked = Settle({WM_CTLCOLORSTATIC});
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().lParam, reinterpret_cast<LPARAM>(edit));
     POINT origin{0, 0};
