@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kFieldPadding = 2;  // pixels between the frame and the text, above and below
 constexpr int kTextInset = 3;     // pixels left of the text
+constexpr int kEditId = 1001;     // the edit of a CBS_DROPDOWN, as the platform numbers it
 
 // CB_ messages that the list answers as the LB_ message of the same meaning.
 struct Forward {
@@ -47,12 +48,17 @@ bool ChangesTheField(UINT message)
            message == CB_INSERTSTRING || message == CB_ADDSTRING;
 }
 
+LRESULT CALLBACK ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
 class ComboBox {
 public:
     ComboBox(HWND window, const CREATESTRUCTW& create);
     ~ComboBox();
     bool Create(const CREATESTRUCTW& create);
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the combo box does with a message to its edit before the edit does.
+    std::optional<LRESULT> FromEdit(UINT message, WPARAM wParam, LPARAM lParam);
+    WNDPROC EditProcedure() const { return editProcedure_; }
 
 private:
     LRESULT ToList(UINT message, WPARAM wParam, LPARAM lParam) const
@@ -66,6 +72,14 @@ private:
     int ButtonWidth() const;
     void FitField();
     void OnSetFont(HFONT font, bool redraw);
+
+    // combo box with an edit (CBS_DROPDOWN)
+    bool MakeEdit(HINSTANCE instance);
+    void PlaceEdit() const;
+    void ShowCurrentInEdit();
+    void OnEditCommand(int code);
+    bool TakesKey(WPARAM key) const;
+    std::optional<LRESULT> EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
     UINT DialogCode(const MSG* key) const;
 
     std::optional<LRESULT> ComboMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -87,6 +101,9 @@ private:
     UINT id_;
     DWORD style_;
     HWND list_ = nullptr;
+    HWND edit_ = nullptr;            // CBS_DROPDOWN: the field the user types in
+    WNDPROC editProcedure_ = nullptr;  // the edit's own procedure
+    bool settingEdit_ = false;       // the combo box, not the user, changes the edit's text
     HFONT font_ = nullptr;
     int createdHeight_;   // pixels: the field and its list, as created
     int dropHeight_ = 0;  // pixels the list may take below or above the field
@@ -104,8 +121,12 @@ ComboBox::ComboBox(HWND window, const CREATESTRUCTW& create)
 {
 }
 
+// The edit outlives the combo box's state by a moment: it gets its own
+// procedure back to be destroyed with.
 ComboBox::~ComboBox()
 {
+    if (edit_)
+        SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProcedure_));
     if (list_)
         DestroyWindow(list_);
 }
@@ -127,7 +148,7 @@ bool ComboBox::Create(const CREATESTRUCTW& create)
     if (style & (WS_VSCROLL | WS_HSCROLL))
         SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
     FitField();
-    return true;
+    return (style_ & CBS_DROPDOWNLIST) != CBS_DROPDOWN || MakeEdit(create.hInstance);
 }
 
 // The field is one row of the list's font high; the rest of the height
@@ -140,6 +161,7 @@ void ComboBox::FitField()
     GetWindowRect(window_, &frame);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, fieldHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    PlaceEdit();
 }
 
 // A dialog sets its font after creating its controls: the field grows or
@@ -148,6 +170,8 @@ void ComboBox::OnSetFont(HFONT font, bool redraw)
 {
     font_ = font;
     ToList(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (edit_)
+        SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     FitField();
     if (redraw)
         Redraw();
@@ -197,6 +221,10 @@ UINT ComboBox::DialogCode(const MSG* key) const
 
 std::optional<LRESULT> ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (edit_) {
+        if (auto result = EditMessage(message, wParam, lParam))
+            return result;
+    }
     switch (message) {
     case WM_PAINT:
         Paint();
@@ -214,6 +242,11 @@ std::optional<LRESULT> ComboBox::Handle(UINT message, WPARAM wParam, LPARAM lPar
         if (reinterpret_cast<HWND>(lParam) == list_ && list_)
             OnListCommand(HIWORD(wParam));
         return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+        // The parent chooses the colours of the combo box's parts too.
+        return SendMessageW(parent_, message, wParam, lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         OnFocus(message == WM_SETFOCUS);
@@ -266,6 +299,8 @@ std::optional<LRESULT> ComboBox::ComboMessage(UINT message, WPARAM wParam, LPARA
         if (forward.combo != message)
             continue;
         const LRESULT result = ToList(forward.list, wParam, lParam);
+        if (message == CB_SELECTSTRING || message == CB_RESETCONTENT)
+            ShowCurrentInEdit();
         if (ChangesTheField(message))
             Redraw();
         return result;
@@ -279,6 +314,7 @@ LRESULT ComboBox::SetCurSel(int index)
     const int count = static_cast<int>(ToList(LB_GETCOUNT, 0, 0));
     const bool valid = index >= 0 && index < count;
     ToList(LB_SETCURSEL, valid ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
+    ShowCurrentInEdit();
     Redraw();
     return valid ? index : CB_ERR;
 }
@@ -287,6 +323,7 @@ void ComboBox::OnListCommand(int code)
 {
     switch (code) {
     case LBN_SELCHANGE:
+        ShowCurrentInEdit();
         Redraw();
         Notify(CBN_SELCHANGE);
         break;
@@ -301,11 +338,13 @@ void ComboBox::OnListCommand(int code)
     }
 }
 
+// With an edit the pen reaches the combo box itself only on the button.
 void ComboBox::OnPenDown()
 {
-    if (GetFocus() != window_)
-        SetFocus(window_);
-    if (GetFocus() == window_)
+    HWND focus = edit_ ? edit_ : window_;
+    if (GetFocus() != focus)
+        SetFocus(focus);
+    if (GetFocus() == focus)
         Drop();
 }
 
@@ -347,6 +386,156 @@ void ComboBox::OnFocus(bool focused)
         Close(false);
     Redraw();
     Notify(focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
+}
+
+// ---- The edit of a CBS_DROPDOWN ----------------------------------------------------
+
+// A drop-down combo box types into an "Edit" child of its own; the combo
+// box hears the edit's keys before it and its notifications after.
+bool ComboBox::MakeEdit(HINSTANCE instance)
+{
+    DWORD style = WS_CHILD | WS_VISIBLE | ES_LEFT | ES_COMBOBOX;
+    if (style_ & CBS_AUTOHSCROLL)
+        style |= ES_AUTOHSCROLL;
+    edit_ = CreateWindowExW(0, u"Edit", u"", style, 0, 0, 0, 0, window_,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), instance, nullptr);
+    if (!edit_)
+        return false;
+    editProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProcedure)));
+    PlaceEdit();
+    return true;
+}
+
+// The field left of the button, inside the frame.
+void ComboBox::PlaceEdit() const
+{
+    if (!edit_)
+        return;
+    RECT client;
+    GetClientRect(window_, &client);
+    MoveWindow(edit_, 1, 1, std::max(0, static_cast<int>(client.right) - ButtonWidth() - 1),
+               std::max(0, static_cast<int>(client.bottom) - 2), TRUE);
+}
+
+// The chosen item's text replaces what the edit holds, all selected; the
+// user did not type it, so no CBN_EDITCHANGE.
+void ComboBox::ShowCurrentInEdit()
+{
+    if (!edit_)
+        return;
+    const std::u16string text = CurrentText();
+    settingEdit_ = true;
+    SetWindowTextW(edit_, text.c_str());
+    SendMessageW(edit_, EM_SETSEL, 0, -1);
+    settingEdit_ = false;
+}
+
+void ComboBox::OnEditCommand(int code)
+{
+    switch (code) {
+    case EN_SETFOCUS:
+        focused_ = true;
+        Notify(CBN_SETFOCUS);
+        break;
+    case EN_KILLFOCUS:
+        focused_ = false;
+        Close(false);
+        Notify(CBN_KILLFOCUS);
+        break;
+    case EN_UPDATE:
+    case EN_CHANGE:
+        if (!settingEdit_)
+            Notify(code == EN_UPDATE ? CBN_EDITUPDATE : CBN_EDITCHANGE);
+        break;
+    default:
+        break;
+    }
+}
+
+// The combo box's own messages that its edit answers.
+std::optional<LRESULT> ComboBox::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) != edit_)
+            return std::nullopt;
+        OnEditCommand(HIWORD(wParam));
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(edit_);  // the edit takes the keys and tells of the focus
+        return 0;
+    case WM_KILLFOCUS:
+        return 0;
+    case WM_SETTEXT: {
+        settingEdit_ = true;
+        const LRESULT result = SendMessageW(edit_, message, wParam, lParam);
+        settingEdit_ = false;
+        return result;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return SendMessageW(edit_, message, wParam, lParam);
+    case CB_LIMITTEXT:
+        SendMessageW(edit_, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    case CB_GETEDITSEL:
+        return SendMessageW(edit_, EM_GETSEL, wParam, lParam);
+    case CB_SETEDITSEL:  // -1 in a word: as EM_SETSEL takes -1
+        SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(lParam))),
+                     static_cast<SHORT>(HIWORD(lParam)));
+        return TRUE;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Keys that move in the list or open and close it; the edit keeps the
+// others (Home, End and the side arrows move its caret).
+bool ComboBox::TakesKey(WPARAM key) const
+{
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_F4:
+    case cedev::kActionKey:
+        return true;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        return dropped_;
+    default:
+        return false;
+    }
+}
+
+// The dialog manager asks the edit, which has the focus, what it wants:
+// what an edit wants and what the combo box wants.
+std::optional<LRESULT> ComboBox::FromEdit(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+        if (!TakesKey(wParam))
+            return std::nullopt;
+        OnKey(wParam);
+        return 0;
+    case WM_GETDLGCODE:
+        return CallWindowProcW(editProcedure_, edit_, message, wParam, lParam) |
+               DialogCode(reinterpret_cast<const MSG*>(lParam));
+    default:
+        return std::nullopt;
+    }
+}
+
+LRESULT CALLBACK ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* combo = ControlState<ComboBox>(GetParent(edit));
+    if (!combo)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    if (auto result = combo->FromEdit(message, wParam, lParam))
+        return *result;
+    return CallWindowProcW(combo->EditProcedure(), edit, message, wParam, lParam);
 }
 
 // ---- The drop-down list ---------------------------------------------------------
@@ -400,6 +589,7 @@ void ComboBox::Close(bool chosen)
     Notify(chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (!chosen && Current() != droppedFrom_) {
         ToList(LB_SETCURSEL, static_cast<WPARAM>(droppedFrom_), 0);
+        ShowCurrentInEdit();
         Notify(CBN_SELCHANGE);
     }
     ShowWindow(list_, SW_HIDE);
@@ -421,7 +611,8 @@ void ComboBox::Paint() const
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
         DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
         const int button = ButtonWidth();
-        PaintField(dc, {1, 1, client.right - button, client.bottom - 1});
+        if (!edit_)
+            PaintField(dc, {1, 1, client.right - button, client.bottom - 1});
         PaintButton(dc, {client.right - button, 0, client.right, client.bottom});
     }
     EndPaint(window_, &paint);

@@ -1,6 +1,6 @@
-// A drop-down list in a dialog: while its list shows, Enter and Escape
-// close the list and reach no button; while it is closed they are the
-// dialog's again. The list opened from a template fits on the screen.
+// A combo box in a dialog: while its list shows, Enter and Escape close
+// the list and reach no button; while it is closed they are the dialog's
+// again. The list opened from a template fits on the screen.
 #include "dialog_fixture.h"
 
 namespace ce::test {
@@ -13,29 +13,33 @@ constexpr int kDay = 201;
 // A drop-down list whose template height (the field and its list) is more
 // than the screen holds below it, with the WS_VSCROLL that scripts give
 // combo boxes for their list, and OK (the default button) and Cancel.
-std::vector<uint8_t> DayTemplate()
+std::vector<uint8_t> DayTemplate(DWORD kind)
 {
     TemplateWriter w;
     w.Header(WS_POPUP | DS_SETFONT, 3, 0, 0, 150, 120, u"Day");
-    w.Item(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 4, 80, 90, 400, kDay, kComboClass, u"");
+    w.Item(kind | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 4, 80, 90, 400, kDay, kComboClass, u"");
     w.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 100, 40, 14, IDOK, kButtonClass, u"OK");
     w.Item(BS_PUSHBUTTON | WS_TABSTOP, 50, 100, 40, 14, IDCANCEL, kButtonClass, u"Cancel");
     return w.Data();
 }
 
-class ComboBoxDialogTest : public ::testing::Test {
+// Each test runs with a drop-down list and with a drop-down combo box.
+class ComboBoxDialogTest : public ::testing::TestWithParam<DWORD> {
 protected:
     void SetUp() override
     {
         CeClockSetManual(TRUE);
         DialogLog::Instance().Clear();
-        const auto bytes = DayTemplate();
+        const auto bytes = DayTemplate(GetParam());
         TemplateWriter copy;
         copy.Bytes(bytes.data(), bytes.size());
         dialog_ = CreateDialogIndirectParamW(nullptr, copy.Template(), nullptr, DialogLog::Procedure, 0);
         ASSERT_NE(dialog_, nullptr);
         combo_ = GetDlgItem(dialog_, kDay);
         ASSERT_NE(combo_, nullptr);
+        // A drop-down combo box gives the focus to its edit.
+        focus_ = GetParam() == CBS_DROPDOWN ? GetDlgItem(combo_, 1001) : combo_;
+        ASSERT_NE(focus_, nullptr);
         for (const char16_t* day : {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday",
                                     u"Saturday", u"Sunday again", u"Monday again"})
             SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(day));
@@ -69,9 +73,10 @@ protected:
 
     HWND dialog_ = nullptr;
     HWND combo_ = nullptr;
+    HWND focus_ = nullptr;
 };
 
-TEST_F(ComboBoxDialogTest, EnterAndEscapeCloseTheOpenListAndReachNoButton)
+TEST_P(ComboBoxDialogTest, EnterAndEscapeCloseTheOpenListAndReachNoButton)
 {
     struct Row {
         const char* name;
@@ -96,11 +101,11 @@ TEST_F(ComboBoxDialogTest, EnterAndEscapeCloseTheOpenListAndReachNoButton)
         EXPECT_TRUE(SameMessages(row.heard, Commands())) << row.name;
         EXPECT_EQ(SendMessageW(combo_, CB_GETCURSEL, 0, 0), row.selected) << row.name;
         EXPECT_EQ(SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0), row.dropped) << row.name;
-        EXPECT_EQ(GetFocus(), combo_) << row.name;
+        EXPECT_EQ(GetFocus(), focus_) << row.name;
     }
 }
 
-TEST_F(ComboBoxDialogTest, TheListOfATallTemplateStaysOnTheScreen)
+TEST_P(ComboBoxDialogTest, TheListOfATallTemplateStaysOnTheScreen)
 {
     SendMessageW(combo_, CB_SHOWDROPDOWN, TRUE, 0);
     PumpDialog(dialog_);
@@ -129,6 +134,11 @@ TEST_F(ComboBoxDialogTest, TheListOfATallTemplateStaysOnTheScreen)
     EXPECT_EQ(GetWindowLongW(shown, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_NOACTIVATE),
               WS_EX_TOPMOST | WS_EX_NOACTIVATE);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ComboBoxDialogTest, ::testing::Values(CBS_DROPDOWNLIST, CBS_DROPDOWN),
+                         [](const ::testing::TestParamInfo<DWORD>& info) {
+                             return info.param == CBS_DROPDOWN ? "DropDown" : "DropDownList";
+                         });
 
 }  // namespace
 }  // namespace ce::test

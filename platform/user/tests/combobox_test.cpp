@@ -30,6 +30,13 @@ protected:
         GetWindowRect(window, &r);
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
+    // The screen point of the button, right of the field.
+    static POINT Button(HWND combo)
+    {
+        RECT r;
+        GetWindowRect(combo, &r);
+        return {r.right - 4, (r.top + r.bottom) / 2};
+    }
     // The screen point of an entry of the open list.
     static POINT Entry(HWND combo, int index)
     {
@@ -242,6 +249,89 @@ TEST_F(ComboBoxTest, DrawsAFrameAButtonAndTheSelectedText)
     EnableWindow(combo, FALSE);
     Settle();
     EXPECT_GT(count(Sys565(COLOR_GRAYTEXT)), 0) << "grey when disabled";
+}
+
+// CBS_DROPDOWN: the user types into an "Edit" child, id 1001; the program's
+// own changes of its text notify nothing.
+TEST_F(ComboBoxTest, DropDownHasAnEditWhoseTextIsTheCombosText)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL, {u"one", u"two", u"three"});
+    HWND edit = GetDlgItem(combo, 1001);
+    ASSERT_NE(edit, nullptr);
+    WCHAR name[16] = {};
+    GetClassNameW(edit, name, 16);
+    EXPECT_EQ(std::u16string(name), u"Edit");
+    Check(combo, {
+                     {"select", CB_SETCURSEL, 1, LPARAM{0}, 1},
+                     {"the edit shows the selection", WM_GETTEXTLENGTH, 0, LPARAM{0}, 3},
+                     {"all of it selected", CB_GETEDITSEL, 0, LPARAM{0}, MAKELONG(0, 3)},
+                     {"the program's own text", WM_SETTEXT, 0, u"four", TRUE},
+                     {"keeps the selection", CB_GETCURSEL, 0, LPARAM{0}, 1},
+                     {"its length", WM_GETTEXTLENGTH, 0, LPARAM{0}, 4},
+                     {"select some of the edit", CB_SETEDITSEL, 0, MAKELPARAM(1, 3), TRUE},
+                     {"what is selected", CB_GETEDITSEL, 0, LPARAM{0}, MAKELONG(1, 3)},
+                     {"select by prefix", CB_SELECTSTRING, static_cast<WPARAM>(-1), u"th", 2},
+                     {"the edit follows", WM_GETTEXTLENGTH, 0, LPARAM{0}, 5},
+                     {"clear the selection", CB_SETCURSEL, static_cast<WPARAM>(-1), LPARAM{0}, CB_ERR},
+                     {"the edit is emptied", WM_GETTEXTLENGTH, 0, LPARAM{0}, 0},
+                 });
+    EXPECT_TRUE(SameMessages({}, Settle())) << "messages from the program notify nothing";
+}
+
+TEST_F(ComboBoxTest, DropDownTellsOfTypingAndKeepsTheListsKeys)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL, {u"one", u"two", u"three"});
+    HWND edit = GetDlgItem(combo, 1001);
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    Settle();
+    Tap(Centre(edit));
+    EXPECT_TRUE(SameMessages({Command(combo, CBN_SETFOCUS)}, Settle())) << "a tap on the edit gives it the focus";
+    EXPECT_EQ(GetFocus(), edit);
+    struct Row {
+        const char* name;
+        UINT key;
+        std::vector<int> heard;
+        const char16_t* text;
+        int selected;
+        BOOL dropped;
+    };
+    const Row rows[] = {
+        {"typing", '7', {CBN_EDITUPDATE, CBN_EDITCHANGE}, nullptr, 0, FALSE},
+        {"down selects the next and shows it", VK_DOWN, {CBN_SELCHANGE}, u"two", 1, FALSE},
+        {"end moves the edit's caret, not the list", VK_END, {}, u"two", 1, FALSE},
+        {"enter on the closed list is not the combo box's", VK_RETURN, {}, u"two", 1, FALSE},
+        {"F4 opens", VK_F4, {CBN_DROPDOWN}, u"two", 1, TRUE},
+        {"down in the open list", VK_DOWN, {CBN_SELCHANGE}, u"three", 2, TRUE},
+        {"enter chooses", VK_RETURN, {CBN_SELENDOK, CBN_CLOSEUP}, u"three", 2, FALSE},
+        {"the action key opens", cedev::kActionKey, {CBN_DROPDOWN}, u"three", 2, TRUE},
+        {"up in the open list", VK_UP, {CBN_SELCHANGE}, u"two", 1, TRUE},
+        {"escape cancels: the edit shows the item it opened with", VK_ESCAPE,
+         {CBN_SELENDCANCEL, CBN_SELCHANGE, CBN_CLOSEUP}, u"three", 2, FALSE},
+    };
+    for (const Row& row : rows) {
+        Key(row.key);
+        std::vector<LoggedMessage> expected;
+        for (int code : row.heard)
+            expected.push_back(Command(combo, code));
+        EXPECT_TRUE(SameMessages(expected, Settle())) << row.name;
+        if (row.text) {
+            WCHAR text[16] = {};
+            GetWindowTextW(combo, text, 16);
+            EXPECT_EQ(std::u16string(text), row.text) << row.name;
+        }
+        EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), row.selected) << row.name;
+        EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), row.dropped) << row.name;
+        EXPECT_EQ(GetFocus(), edit) << row.name;
+    }
+
+    Tap(Button(combo));
+    EXPECT_TRUE(SameMessages({Command(combo, CBN_DROPDOWN)}, Settle()));
+    Tap(Entry(combo, 0));
+    EXPECT_TRUE(SameMessages(
+        {Command(combo, CBN_SELCHANGE), Command(combo, CBN_SELENDOK), Command(combo, CBN_CLOSEUP)}, Settle()));
+    EXPECT_EQ(SendMessageW(combo, WM_GETTEXTLENGTH, 0, 0), 3) << "one";
+    SetFocus(parent_);
+    EXPECT_TRUE(SameMessages({Command(combo, CBN_KILLFOCUS)}, Settle()));
 }
 
 }  // namespace
