@@ -19,6 +19,7 @@ struct CommonClass {
 // Each control keeps its state object in the window's extra bytes.
 const CommonClass kCommonClasses[] = {
     {ICC_TAB_CLASSES, WC_TABCONTROLW, ce::TabControlProcedure, sizeof(void*)},
+    {ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, ce::ListViewProcedure, sizeof(void*)},
 };
 
 // A class the process has already is kept: RegisterClassW refuses the

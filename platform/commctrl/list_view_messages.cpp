@@ -1,0 +1,393 @@
+// The list view's messages. The questions (LVM_GETITEMCOUNT, LVM_GETITEMW,
+// LVM_GETITEMTEXTW, LVM_GETNEXTITEM, LVM_GETITEMRECT, LVM_HITTEST) change
+// nothing, so a window dump may ask them of any list view.
+#include "commctrl/common_classes.h"
+#include "commctrl/list_view.h"
+
+#include <algorithm>
+
+namespace ce {
+
+namespace {
+
+constexpr int kAutoSizeMargin = 12;  // pixels beside the widest text of an autosized column
+constexpr UINT kNonStateFields = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT;
+
+// Copies what fits of `text` with its terminator; answers the characters copied.
+int CopyText(const std::u16string& text, LPWSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const int copied = std::min(static_cast<int>(text.size()), size - 1);
+    std::copy_n(text.begin(), copied, buffer);
+    buffer[copied] = 0;
+    return copied;
+}
+
+int TextWidth(HDC dc, const std::u16string& text)
+{
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+template <class Record>
+Record* Pointer(LPARAM lParam)
+{
+    return reinterpret_cast<Record*>(lParam);
+}
+
+}  // namespace
+
+std::optional<LRESULT> ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (auto answer = RowMessage(message, wParam, lParam))
+        return answer;
+    if (auto answer = StateMessage(message, wParam, lParam))
+        return answer;
+    if (auto answer = ViewMessage(message, wParam, lParam))
+        return answer;
+    return WindowMessage(message, wParam, lParam);
+}
+
+std::optional<LRESULT> ListView::RowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(wParam);
+    switch (message) {
+    case LVM_GETITEMCOUNT:
+        return model_.Count();
+    case LVM_INSERTITEMW:
+        return lParam ? InsertRow(*Pointer<const LVITEMW>(lParam)) : -1;
+    case LVM_DELETEITEM:
+        return DeleteRow(index);
+    case LVM_DELETEALLITEMS:
+        DeleteAllRows();
+        return TRUE;
+    case LVM_GETITEMW:
+        return lParam ? GetItem(*Pointer<LVITEMW>(lParam)) : FALSE;
+    case LVM_SETITEMW:
+        return lParam ? SetItem(*Pointer<const LVITEMW>(lParam)) : FALSE;
+    case LVM_GETITEMTEXTW:
+        return lParam ? GetItemText(index, *Pointer<LVITEMW>(lParam)) : 0;
+    case LVM_SETITEMTEXTW:
+        return lParam ? SetItemText(index, *Pointer<const LVITEMW>(lParam)) : FALSE;
+    case LVM_FINDITEMW:
+        return lParam ? model_.Find(index, *Pointer<const LVFINDINFOW>(lParam)) : -1;
+    case LVM_SORTITEMS:
+        return Sort(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+    case LVM_INSERTCOLUMNW:
+        return lParam ? InsertColumn(index, *Pointer<const LVCOLUMNW>(lParam)) : -1;
+    case LVM_SETCOLUMNWIDTH:
+        return SetColumnWidth(index, static_cast<short>(LOWORD(lParam)));
+    case LVM_GETCOLUMNWIDTH:
+        if (View() == LVS_LIST)
+            return listWidth_;
+        return index >= 0 && static_cast<size_t>(index) < model_.columns.size()
+                   ? model_.columns[static_cast<size_t>(index)].width
+                   : 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> ListView::StateMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(wParam);
+    switch (message) {
+    case LVM_SETITEMSTATE: {
+        const auto* item = Pointer<const LVITEMW>(lParam);
+        if (!item)
+            return FALSE;
+        if (index == -1)
+            return ChangeAll(item->state, item->stateMask);
+        return model_.Valid(index) && ChangeState(index, item->state, item->stateMask);
+    }
+    case LVM_GETITEMSTATE:
+        return model_.Valid(index) ? model_.At(index).state & static_cast<UINT>(lParam) : 0;
+    case LVM_GETSELECTEDCOUNT:
+        return model_.SelectedCount();
+    case LVM_GETNEXTITEM:
+        return GetNextItem(index, static_cast<UINT>(lParam));
+    case LVM_GETSELECTIONMARK:
+        return model_.Mark();
+    case LVM_SETSELECTIONMARK: {
+        const int was = model_.Mark();
+        model_.SetMark(model_.Valid(static_cast<int>(lParam)) ? static_cast<int>(lParam) : -1);
+        return was;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> ListView::ViewMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(wParam);
+    switch (message) {
+    case LVM_SETIMAGELIST:
+        return SetImageList(wParam, reinterpret_cast<HIMAGELIST>(lParam));
+    case LVM_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(wParam == LVSIL_NORMAL ? normal_ : wParam == LVSIL_SMALL ? small_
+                                         : wParam == LVSIL_STATE  ? state_ : nullptr);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+        return SetExtendedStyle(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+        return exStyle_;
+    case LVM_GETITEMRECT:
+        return GetItemRect(index, Pointer<RECT>(lParam));
+    case LVM_HITTEST:
+        return lParam ? HitTest(*Pointer<LVHITTESTINFO>(lParam)) : -1;
+    case LVM_REDRAWITEMS:
+        RedrawRows(index, static_cast<int>(lParam));
+        return TRUE;
+    case LVM_ENSUREVISIBLE:
+        return EnsureVisible(index, lParam != 0);
+    case LVM_SCROLL:
+        return ScrollBy(index, static_cast<int>(lParam));
+    case LVM_GETTOPINDEX:
+        return View() == LVS_REPORT || View() == LVS_LIST ? TopIndex() : 0;
+    case LVM_GETCOUNTPERPAGE:
+        return View() == LVS_REPORT ? PageRows() : model_.Count();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> ListView::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // painting fills the background itself
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        Measure();
+        ScrollTo(origin_);
+        if (LOWORD(lParam))
+            InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_SIZE:
+        ScrollTo(origin_);
+        InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    case WM_STYLECHANGED:
+        if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
+            style_ = Pointer<const STYLESTRUCT>(lParam)->styleNew;
+            Measure();
+            origin_ = POINT{};
+            InvalidateRect(window_, nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        OnFocus(message == WM_SETFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnPenDown(lParam, wParam);
+        return 0;
+    case WM_LBUTTONUP:
+        OnPenUp(lParam);
+        return 0;
+    case WM_KEYDOWN:
+        OnKey(wParam);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+LRESULT ListView::GetItem(LVITEMW& item) const
+{
+    if (!model_.Valid(item.iItem))
+        return FALSE;
+    const ListViewRow& row = model_.At(item.iItem);
+    if (item.mask & LVIF_TEXT)
+        CopyText(model_.Text(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
+    if (item.iSubItem != 0)
+        return TRUE;
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = row.image;
+    if (item.mask & LVIF_PARAM)
+        item.lParam = row.data;
+    if (item.mask & LVIF_STATE)
+        item.state = row.state & item.stateMask;
+    if (item.mask & LVIF_INDENT)
+        item.iIndent = row.indent;
+    return TRUE;
+}
+
+// A subitem has only its text. The row's own fields change as its state
+// does: the parent is asked with LVN_ITEMCHANGING and told with
+// LVN_ITEMCHANGED, naming the fields in uChanged.
+LRESULT ListView::SetItem(const LVITEMW& item)
+{
+    if (!model_.Valid(item.iItem) || item.iSubItem < 0)
+        return FALSE;
+    const int index = item.iItem;
+    if (item.iSubItem > 0 || !(item.mask & kNonStateFields)) {
+        if (item.mask & LVIF_TEXT)
+            model_.SetText(index, item.iSubItem, item.pszText ? item.pszText : u"");
+    } else {
+        const UINT state = model_.At(index).state;
+        if (NotifyRow(LVN_ITEMCHANGING, index, state, state, item.mask & kNonStateFields))
+            return FALSE;
+        ListViewRow& row = model_.At(index);
+        if (item.mask & LVIF_TEXT)
+            model_.SetText(index, 0, item.pszText ? item.pszText : u"");
+        row.image = (item.mask & LVIF_IMAGE) ? item.iImage : row.image;
+        row.data = (item.mask & LVIF_PARAM) ? item.lParam : row.data;
+        row.indent = (item.mask & LVIF_INDENT) ? item.iIndent : row.indent;
+        NotifyRow(LVN_ITEMCHANGED, index, state, state, item.mask & kNonStateFields);
+    }
+    RedrawRows(index, index);
+    return (item.mask & LVIF_STATE) && item.iSubItem == 0 ? ChangeState(index, item.state, item.stateMask) : TRUE;
+}
+
+LRESULT ListView::GetItemText(int index, LVITEMW& item) const
+{
+    if (!model_.Valid(index))
+        return 0;
+    return CopyText(model_.Text(index, item.iSubItem), item.pszText, item.cchTextMax);
+}
+
+LRESULT ListView::SetItemText(int index, const LVITEMW& item)
+{
+    LVITEMW text{};
+    text.mask = LVIF_TEXT;
+    text.iItem = index;
+    text.iSubItem = item.iSubItem;
+    text.pszText = item.pszText;
+    return SetItem(text);
+}
+
+LRESULT ListView::InsertColumn(int index, const LVCOLUMNW& info)
+{
+    if (index < 0)
+        return -1;
+    index = std::min(index, static_cast<int>(model_.columns.size()));
+    ListViewColumn column;
+    column.text = (info.mask & LVCF_TEXT) && info.pszText ? info.pszText : u"";
+    column.width = (info.mask & LVCF_WIDTH) ? std::max(0, info.cx) : 0;
+    column.format = (info.mask & LVCF_FMT) ? info.fmt : LVCFMT_LEFT;
+    column.subItem = (info.mask & LVCF_SUBITEM) ? info.iSubItem : index;
+    model_.columns.insert(model_.columns.begin() + index, std::move(column));
+    ScrollTo(origin_);
+    InvalidateRect(window_, nullptr, TRUE);
+    return index;
+}
+
+// LVSCW_AUTOSIZE fits the column's widest text (the label with its images
+// in the first column); LVSCW_AUTOSIZE_USEHEADER fits the header's text too.
+LRESULT ListView::SetColumnWidth(int column, int width)
+{
+    if (View() == LVS_LIST && column == 0 && width > 0) {
+        listWidth_ = width;
+    } else if (column < 0 || static_cast<size_t>(column) >= model_.columns.size()) {
+        return FALSE;
+    } else {
+        ListViewColumn& info = model_.columns[static_cast<size_t>(column)];
+        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(SYSTEM_FONT));
+            width = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(dc, info.text) : 0;
+            for (int index = 0; index < model_.Count(); ++index)
+                width = std::max(width, TextWidth(dc, model_.Text(index, info.subItem)));
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            const int images = column == 0 && model_.Count() ? Label(0).left - Bounds(0).left : 0;
+            width += images + kAutoSizeMargin;
+        }
+        info.width = std::max(0, width);
+    }
+    ScrollTo(origin_);
+    InvalidateRect(window_, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT ListView::SetImageList(WPARAM which, HIMAGELIST list)
+{
+    HIMAGELIST* slot = which == LVSIL_NORMAL ? &normal_ : which == LVSIL_SMALL ? &small_
+                       : which == LVSIL_STATE ? &state_ : nullptr;
+    if (!slot)
+        return 0;
+    HIMAGELIST was = *slot;
+    *slot = list;
+    Measure();
+    ScrollTo(origin_);
+    InvalidateRect(window_, nullptr, TRUE);
+    return reinterpret_cast<LRESULT>(was);
+}
+
+// A mask of 0 changes every extended style. Check boxes, once turned on,
+// give every row without a state image the clear box.
+LRESULT ListView::SetExtendedStyle(DWORD mask, DWORD style)
+{
+    const DWORD was = exStyle_;
+    if (mask == 0)
+        mask = ~0u;
+    exStyle_ = (exStyle_ & ~mask) | (style & mask);
+    if ((exStyle_ & ~was) & LVS_EX_CHECKBOXES)
+        for (int index = 0; index < model_.Count(); ++index)
+            if (!(model_.At(index).state & LVIS_STATEIMAGEMASK))
+                model_.SetState(index, model_.At(index).state | INDEXTOSTATEIMAGEMASK(1));
+    Measure();
+    ScrollTo(origin_);
+    InvalidateRect(window_, nullptr, TRUE);
+    return was;
+}
+
+LRESULT ListView::GetItemRect(int index, RECT* rect) const
+{
+    if (!rect || !model_.Valid(index))
+        return FALSE;
+    *rect = Part(index, static_cast<int>(rect->left));
+    return TRUE;
+}
+
+// The state bits asked for are LVIS_ bits; a direction from no row finds nothing.
+LRESULT ListView::GetNextItem(int start, UINT flags) const
+{
+    const UINT state = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
+    const UINT direction = flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT);
+    if (direction && !model_.Valid(start))
+        return -1;
+    return model_.Next(start, state, Step(direction));
+}
+
+LRESULT ListView::Sort(PFNLVCOMPARE compare, LPARAM context)
+{
+    if (!compare)
+        return FALSE;
+    model_.Sort(compare, context);
+    InvalidateRect(window_, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT CALLBACK ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        auto* view = new ListView(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(view));
+        return 0;
+    }
+    auto* view = reinterpret_cast<ListView*>(GetWindowLongPtrW(window, 0));
+    if (!view)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_DESTROY) {
+        view->Destroy();
+        SetWindowLongPtrW(window, 0, 0);
+        delete view;
+        return 0;
+    }
+    if (auto answer = view->Handle(message, wParam, lParam))
+        return *answer;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace ce
