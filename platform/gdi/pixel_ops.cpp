@@ -252,6 +252,51 @@ uint32_t Apply(uint8_t index, uint32_t s, uint32_t p, uint32_t d)
     return result;
 }
 
+// The operations that draw through masks (SRCAND, SRCPAINT, SRCINVERT),
+// row by row on 16- and 32-bit pixels; the truth table costs eight steps a
+// pixel, which an image list's masked drawing pays twice per pixel.
+template <class Pixel, class Op>
+__attribute__((optimize("O3"))) void SourceRows(const PixelBuffer& dst, const RECT& target, const PixelBuffer& staged,
+                                                uint32_t mask, Op op)
+{
+    const int width = target.right - target.left;
+    for (int y = target.top; y < target.bottom; ++y) {
+        auto* out = reinterpret_cast<Pixel*>(PixelAddress(dst, target.left, y));
+        const auto* in = reinterpret_cast<const Pixel*>(PixelAddress(staged, 0, y - target.top));
+        for (int x = 0; x < width; ++x)
+            out[x] = static_cast<Pixel>(op(in[x], out[x]) & mask);
+    }
+}
+
+template <class Pixel>
+bool SourceOp(const PixelBuffer& dst, const RECT& target, const PixelBuffer& staged, uint8_t index, uint32_t mask)
+{
+    switch (index) {
+    case 0x88:  // SRCAND
+        SourceRows<Pixel>(dst, target, staged, mask, [](uint32_t s, uint32_t d) { return s & d; });
+        return true;
+    case 0xEE:  // SRCPAINT
+        SourceRows<Pixel>(dst, target, staged, mask, [](uint32_t s, uint32_t d) { return s | d; });
+        return true;
+    case 0x66:  // SRCINVERT
+        SourceRows<Pixel>(dst, target, staged, mask, [](uint32_t s, uint32_t d) { return s ^ d; });
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FastRasterOp(const PixelBuffer& dst, const RECT& target, const PixelBuffer* staged, uint8_t index, uint32_t mask)
+{
+    if (!staged)
+        return false;
+    if (dst.bitsPerPixel == 16)
+        return SourceOp<uint16_t>(dst, target, *staged, index, mask);
+    if (dst.bitsPerPixel == 32)
+        return SourceOp<uint32_t>(dst, target, *staged, index, mask);
+    return false;
+}
+
 }  // namespace
 
 RECT RasterOp(const PixelBuffer& dst, const RECT& dstRect, const RECT& dstClip, const PixelBuffer* src,
@@ -277,6 +322,8 @@ RECT RasterOp(const PixelBuffer& dst, const RECT& dstRect, const RECT& dstClip, 
     }
     auto index = static_cast<uint8_t>((rop >> 16) & 0xFF);
     uint32_t mask = dst.bitsPerPixel == 16 ? 0xFFFFu : 0xFFFFFFu;
+    if (FastRasterOp(dst, target, src ? &staged : nullptr, index, mask))
+        return target;
     for (int y = target.top; y < target.bottom; ++y) {
         for (int x = target.left; x < target.right; ++x) {
             uint32_t s = src ? ReadPixel(staged, x - target.left, y - target.top) : 0;
