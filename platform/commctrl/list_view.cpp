@@ -22,6 +22,7 @@ ListView::ListView(HWND window, const CREATESTRUCTW& create)
       id_(static_cast<UINT>(reinterpret_cast<UINT_PTR>(create.hMenu))),
       style_(static_cast<DWORD>(create.style))
 {
+    GetClientRect(window, &client_);
     Measure();
 }
 

@@ -120,6 +120,7 @@ private:
     int headerHeight_ = 0;  // pixels, 0 without a header
     int listWidth_ = 0;     // pixels, of a list or small-icon cell (LVM_SETCOLUMNWIDTH of column 0)
     POINT origin_{};        // pixels of the content scrolled out at the left and top
+    RECT client_{};         // the client area, kept from WM_SIZE
     bool focused_ = false;
     int pressed_ = -2;      // the row under the pen going down, -1 for none; -2: the pen is up
     int lastTap_ = -1;      // the row of the last tap, for double taps

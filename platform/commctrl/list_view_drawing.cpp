@@ -31,15 +31,18 @@ void Text(HDC dc, const std::u16string& text, RECT r, UINT format)
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
 }
 
-// A one-pixel line of the given system colour.
-void Line(HDC dc, int colour, POINT from, POINT to)
+// Straight one-pixel lines are filled as rectangles: a fill is one blit
+// where a pen plots pixel by pixel.
+void HorizontalLine(HDC dc, int colour, int left, int right, int y)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, from.x, from.y, nullptr);
-    LineTo(dc, to.x, to.y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    const RECT line{left, y, right, y + 1};
+    FillRect(dc, &line, GetSysColorBrush(colour));
+}
+
+void VerticalLine(HDC dc, int colour, int x, int top, int bottom)
+{
+    const RECT line{x, top, x + 1, bottom};
+    FillRect(dc, &line, GetSysColorBrush(colour));
 }
 
 }  // namespace
@@ -87,8 +90,7 @@ void ListView::Paint()
 // The report's own header: one button-face cell per column.
 void ListView::DrawHeader(HDC dc) const
 {
-    RECT client;
-    GetClientRect(window_, &client);
+    const RECT& client = client_;
     RECT strip{client.left, 0, client.right, headerHeight_};
     FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -97,9 +99,9 @@ void ListView::DrawHeader(HDC dc) const
         const RECT cell{x + kColumnInset, 0, x + column.width - kColumnInset, headerHeight_};
         Text(dc, column.text, cell, kLineText | Alignment(column.format));
         x += column.width;
-        Line(dc, COLOR_BTNSHADOW, POINT{x - 1, 0}, POINT{x - 1, headerHeight_});
+        VerticalLine(dc, COLOR_BTNSHADOW, x - 1, 0, headerHeight_);
     }
-    Line(dc, COLOR_BTNSHADOW, POINT{client.left, headerHeight_ - 1}, POINT{client.right, headerHeight_ - 1});
+    HorizontalLine(dc, COLOR_BTNSHADOW, client.left, client.right, headerHeight_ - 1);
 }
 
 void ListView::DrawRow(HDC dc, int index) const
@@ -183,20 +185,13 @@ void ListView::DrawSubItems(HDC dc, int index, bool highlighted) const
 // The grid goes on below the last row, to the bottom of the view.
 void ListView::DrawGridLines(HDC dc, const RECT& area) const
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ old = SelectObject(dc, pen);
-    for (int y = area.top + rowHeight_ - 1; y < area.bottom; y += rowHeight_) {
-        MoveToEx(dc, area.left, y, nullptr);
-        LineTo(dc, area.right, y);
-    }
+    for (int y = area.top + rowHeight_ - 1; y < area.bottom; y += rowHeight_)
+        HorizontalLine(dc, COLOR_BTNFACE, area.left, area.right, y);
     int x = area.left - origin_.x;
     for (const ListViewColumn& column : model_.columns) {
         x += column.width;
-        MoveToEx(dc, x - 1, area.top, nullptr);
-        LineTo(dc, x - 1, area.bottom);
+        VerticalLine(dc, COLOR_BTNFACE, x - 1, area.top, area.bottom);
     }
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 }  // namespace ce

@@ -50,8 +50,7 @@ void ListView::Measure()
 
 RECT ListView::ViewArea() const
 {
-    RECT area;
-    GetClientRect(window_, &area);
+    RECT area = client_;
     area.top = std::min(area.bottom, area.top + headerHeight_);
     return area;
 }
@@ -73,16 +72,13 @@ SIZE ListView::CellSize() const
 // Cells in one column of a list view, or in one line of the icon views.
 int ListView::PerLine() const
 {
+    if (View() == LVS_REPORT)
+        return 1;
     const RECT area = ViewArea();
     const SIZE cell = CellSize();
-    switch (View()) {
-    case LVS_REPORT:
-        return 1;
-    case LVS_LIST:
+    if (View() == LVS_LIST)
         return std::max(1, static_cast<int>(area.bottom - area.top) / std::max(1, static_cast<int>(cell.cy)));
-    default:
-        return std::max(1, static_cast<int>(area.right - area.left) / std::max(1, static_cast<int>(cell.cx)));
-    }
+    return std::max(1, static_cast<int>(area.right - area.left) / std::max(1, static_cast<int>(cell.cx)));
 }
 
 int ListView::TotalWidth() const
@@ -181,8 +177,7 @@ int ListView::HitTest(LVHITTESTINFO& info) const
 {
     info.iItem = -1;
     info.iSubItem = 0;
-    RECT client;
-    GetClientRect(window_, &client);
+    const RECT& client = client_;
     const POINT p = info.pt;
     info.flags = (p.y < client.top ? LVHT_ABOVE : 0) | (p.y >= client.bottom ? LVHT_BELOW : 0) |
                  (p.x < client.left ? LVHT_TOLEFT : 0) | (p.x >= client.right ? LVHT_TORIGHT : 0);

@@ -171,6 +171,7 @@ std::optional<LRESULT> ListView::WindowMessage(UINT message, WPARAM wParam, LPAR
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
     case WM_SIZE:
+        GetClientRect(window_, &client_);
         ScrollTo(origin_);
         InvalidateRect(window_, nullptr, TRUE);
         return 0;
