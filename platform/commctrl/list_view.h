@@ -84,11 +84,22 @@ private:
     // ---- list_view_input.cpp
     void OnPenDown(LPARAM position, WPARAM keys);
     void OnPenUp(LPARAM position);
+    void OnHeaderTap(int x);
     void OnDoubleTap(int index, POINT at);
     void OnKey(WPARAM key);
     int KeyTarget(WPARAM key) const;
     void ToggleCheck(int index);
     void OnFocus(bool focused);
+
+    // ---- list_view_columns.cpp
+    std::optional<LRESULT> ColumnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT InsertColumn(int index, const LVCOLUMNW& column);
+    LRESULT GetColumn(int index, LVCOLUMNW& column) const;
+    LRESULT SetColumn(int index, const LVCOLUMNW& column);
+    LRESULT DeleteColumn(int index);
+    LRESULT SetColumnWidth(int column, int width);
+    int FittedWidth(const ListViewColumn& column, int index, bool header) const;
+    void Relayout();
 
     // ---- list_view_messages.cpp
     std::optional<LRESULT> RowMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -99,8 +110,6 @@ private:
     LRESULT SetItem(const LVITEMW& item);
     LRESULT GetItemText(int index, LVITEMW& item) const;
     LRESULT SetItemText(int index, const LVITEMW& item);
-    LRESULT InsertColumn(int index, const LVCOLUMNW& column);
-    LRESULT SetColumnWidth(int column, int width);
     LRESULT SetImageList(WPARAM which, HIMAGELIST list);
     LRESULT SetExtendedStyle(DWORD mask, DWORD style);
     LRESULT GetItemRect(int index, RECT* rect) const;

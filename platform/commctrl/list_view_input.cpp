@@ -36,6 +36,10 @@ void ListView::OnPenDown(LPARAM position, WPARAM keys)
         SetFocus(window_);
     LVHITTESTINFO hit{};
     hit.pt = PositionOf(position);
+    if (hit.pt.y < headerHeight_) {
+        OnHeaderTap(hit.pt.x);
+        return;
+    }
     const int index = HitTest(hit);
     const DWORD now = GetTickCount();
     if (index >= 0 && index == lastTap_ && now - lastTapTime_ <= kDoubleTapMs) {
@@ -56,6 +60,24 @@ void ListView::OnPenDown(LPARAM position, WPARAM keys)
         model_.SetMark(index);
     } else {
         SelectOnly(index);
+    }
+}
+
+// A tap on the header names its column with LVN_COLUMNCLICK; the program
+// sorts, if it likes.
+void ListView::OnHeaderTap(int x)
+{
+    int right = client_.left - origin_.x;
+    for (size_t column = 0; column < model_.columns.size(); ++column) {
+        right += model_.columns[column].width;
+        if (x < right) {
+            NMLISTVIEW info{};
+            info.iItem = -1;
+            info.iSubItem = static_cast<int>(column);
+            info.ptAction = POINT{x, 0};
+            Notify(LVN_COLUMNCLICK, info.hdr);
+            return;
+        }
     }
 }
 

@@ -10,26 +10,7 @@ namespace ce {
 
 namespace {
 
-constexpr int kAutoSizeMargin = 12;  // pixels beside the widest text of an autosized column
 constexpr UINT kNonStateFields = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_INDENT;
-
-// Copies what fits of `text` with its terminator; answers the characters copied.
-int CopyText(const std::u16string& text, LPWSTR buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    const int copied = std::min(static_cast<int>(text.size()), size - 1);
-    std::copy_n(text.begin(), copied, buffer);
-    buffer[copied] = 0;
-    return copied;
-}
-
-int TextWidth(HDC dc, const std::u16string& text)
-{
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
 
 template <class Record>
 Record* Pointer(LPARAM lParam)
@@ -42,6 +23,8 @@ Record* Pointer(LPARAM lParam)
 std::optional<LRESULT> ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (auto answer = RowMessage(message, wParam, lParam))
+        return answer;
+    if (auto answer = ColumnMessage(message, wParam, lParam))
         return answer;
     if (auto answer = StateMessage(message, wParam, lParam))
         return answer;
@@ -75,16 +58,6 @@ std::optional<LRESULT> ListView::RowMessage(UINT message, WPARAM wParam, LPARAM 
         return lParam ? model_.Find(index, *Pointer<const LVFINDINFOW>(lParam)) : -1;
     case LVM_SORTITEMS:
         return Sort(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
-    case LVM_INSERTCOLUMNW:
-        return lParam ? InsertColumn(index, *Pointer<const LVCOLUMNW>(lParam)) : -1;
-    case LVM_SETCOLUMNWIDTH:
-        return SetColumnWidth(index, static_cast<short>(LOWORD(lParam)));
-    case LVM_GETCOLUMNWIDTH:
-        if (View() == LVS_LIST)
-            return listWidth_;
-        return index >= 0 && static_cast<size_t>(index) < model_.columns.size()
-                   ? model_.columns[static_cast<size_t>(index)].width
-                   : 0;
     default:
         return std::nullopt;
     }
@@ -265,50 +238,6 @@ LRESULT ListView::SetItemText(int index, const LVITEMW& item)
     text.iSubItem = item.iSubItem;
     text.pszText = item.pszText;
     return SetItem(text);
-}
-
-LRESULT ListView::InsertColumn(int index, const LVCOLUMNW& info)
-{
-    if (index < 0)
-        return -1;
-    index = std::min(index, static_cast<int>(model_.columns.size()));
-    ListViewColumn column;
-    column.text = (info.mask & LVCF_TEXT) && info.pszText ? info.pszText : u"";
-    column.width = (info.mask & LVCF_WIDTH) ? std::max(0, info.cx) : 0;
-    column.format = (info.mask & LVCF_FMT) ? info.fmt : LVCFMT_LEFT;
-    column.subItem = (info.mask & LVCF_SUBITEM) ? info.iSubItem : index;
-    model_.columns.insert(model_.columns.begin() + index, std::move(column));
-    ScrollTo(origin_);
-    InvalidateRect(window_, nullptr, TRUE);
-    return index;
-}
-
-// LVSCW_AUTOSIZE fits the column's widest text (the label with its images
-// in the first column); LVSCW_AUTOSIZE_USEHEADER fits the header's text too.
-LRESULT ListView::SetColumnWidth(int column, int width)
-{
-    if (View() == LVS_LIST && column == 0 && width > 0) {
-        listWidth_ = width;
-    } else if (column < 0 || static_cast<size_t>(column) >= model_.columns.size()) {
-        return FALSE;
-    } else {
-        ListViewColumn& info = model_.columns[static_cast<size_t>(column)];
-        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-            HDC dc = CreateCompatibleDC(nullptr);
-            HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(SYSTEM_FONT));
-            width = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(dc, info.text) : 0;
-            for (int index = 0; index < model_.Count(); ++index)
-                width = std::max(width, TextWidth(dc, model_.Text(index, info.subItem)));
-            SelectObject(dc, old);
-            DeleteDC(dc);
-            const int images = column == 0 && model_.Count() ? Label(0).left - Bounds(0).left : 0;
-            width += images + kAutoSizeMargin;
-        }
-        info.width = std::max(0, width);
-    }
-    ScrollTo(origin_);
-    InvalidateRect(window_, nullptr, TRUE);
-    return TRUE;
 }
 
 LRESULT ListView::SetImageList(WPARAM which, HIMAGELIST list)

@@ -30,6 +30,16 @@ int AfterErase(int marked, int erased, int count)
 
 }  // namespace
 
+int CopyText(const std::u16string& text, LPWSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const int copied = std::min(static_cast<int>(text.size()), size - 1);
+    std::copy_n(text.begin(), copied, buffer);
+    buffer[copied] = 0;
+    return copied;
+}
+
 int ListViewModel::Insert(int index, ListViewRow row)
 {
     index = std::clamp(index, 0, Count());

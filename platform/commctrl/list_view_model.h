@@ -25,6 +25,10 @@ struct ListViewColumn {
     int subItem = 0;
 };
 
+// Copies what fits of `text` into a buffer of `size` characters with its
+// terminator; answers the characters copied.
+int CopyText(const std::u16string& text, LPWSTR buffer, int size);
+
 class ListViewModel {
 public:
     int Count() const { return static_cast<int>(rows_.size()); }

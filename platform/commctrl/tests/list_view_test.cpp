@@ -23,6 +23,7 @@ struct Heard {
     UINT newState = 0;
     UINT oldState = 0;
     UINT changed = 0;
+    int subItem = 0;
     bool operator==(const Heard&) const = default;
 };
 
@@ -57,6 +58,7 @@ const char* CodeName(UINT code)
     case LVN_DELETEALLITEMS: return "LVN_DELETEALLITEMS";
     case LVN_ITEMACTIVATE: return "LVN_ITEMACTIVATE";
     case LVN_KEYDOWN: return "LVN_KEYDOWN";
+    case LVN_COLUMNCLICK: return "LVN_COLUMNCLICK";
     case NM_CLICK: return "NM_CLICK";
     case NM_DBLCLK: return "NM_DBLCLK";
     case NM_SETFOCUS: return "NM_SETFOCUS";
@@ -70,7 +72,7 @@ std::string Describe(const std::vector<Heard>& sequence)
     std::ostringstream out;
     for (const Heard& h : sequence)
         out << "  " << CodeName(h.code) << " item " << h.item << " new 0x" << std::hex << h.newState << " old 0x"
-            << h.oldState << " changed 0x" << h.changed << std::dec << "\n";
+            << h.oldState << " changed 0x" << h.changed << std::dec << " subitem " << h.subItem << "\n";
     return out.str();
 }
 
@@ -110,7 +112,7 @@ protected:
             h.changed = reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey;
         } else if (header.code != NM_SETFOCUS && header.code != NM_KILLFOCUS) {
             const auto& info = reinterpret_cast<const NMLISTVIEW&>(header);
-            h = Heard{header.code, info.iItem, info.uNewState, info.uOldState, info.uChanged};
+            h = Heard{header.code, info.iItem, info.uNewState, info.uOldState, info.uChanged, info.iSubItem};
         }
         heard_.push_back(h);
         if (header.code == LVN_ITEMCHANGING && refuse_)
@@ -711,6 +713,57 @@ TEST_F(ListViewTest, ListAndIconViewsPlaceAndSelectTheirCells)
     EXPECT_EQ(SendMessageW(icons, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 2 + perLine) << "down one line";
 }
 
+TEST_F(ListViewTest, ColumnsAnswerAndAHeaderTapNamesItsColumn)
+{
+    HWND view = MakeView(LVS_REPORT);
+    WCHAR text[16] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = text;
+    column.cchTextMax = 16;
+    EXPECT_TRUE(SendMessageW(view, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(std::u16string(text), u"Size");
+    EXPECT_EQ(column.cx, 80);
+    EXPECT_EQ(column.iSubItem, 1);
+    column.mask = LVCF_WIDTH;
+    column.cx = 60;
+    EXPECT_TRUE(SendMessageW(view, LVM_SETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_EQ(SendMessageW(view, LVM_GETCOLUMNWIDTH, 1, 0), 60);
+    Settle();
+    Take();
+    POINT p{120, 3};
+    ClientToScreen(view, &p);
+    CeInjectPen(p.x, p.y, TRUE);
+    CeInjectPen(p.x, p.y, FALSE);
+    Settle();
+    EXPECT_TRUE(SameNotifications({{NM_SETFOCUS, -1}, {LVN_COLUMNCLICK, -1, 0, 0, 0, 1}}, Take()));
+    EXPECT_TRUE(SendMessageW(view, LVM_DELETECOLUMN, 0, 0));
+    EXPECT_EQ(SendMessageW(view, LVM_GETCOLUMNWIDTH, 0, 0), 60) << "the second column moved up";
+    EXPECT_FALSE(SendMessageW(view, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column)));
+}
+
+// A report wider than its view scrolls sideways by keys and LVM_SCROLL,
+// unless LVS_EX_NOHSCROLL keeps it at the left.
+TEST_F(ListViewTest, NoHorizontalScrolling)
+{
+    struct Case {
+        DWORD exStyle;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{0, true}, Case{LVS_EX_NOHSCROLL, false}}) {
+        HWND view = MakeView(LVS_REPORT, c.exStyle);
+        AddColumn(view, 2, u"Wide", 200);
+        Insert(view, 0, u"a");
+        SetFocus(view);
+        Key(VK_RIGHT);
+        Settle();
+        EXPECT_EQ(ItemRect(view, 0).left < 0, c.scrolls) << "key, ex style 0x" << std::hex << c.exStyle;
+        SendMessageW(view, LVM_SCROLL, 100, 0);
+        EXPECT_EQ(ItemRect(view, 0).left < -50, c.scrolls) << "LVM_SCROLL, ex style 0x" << std::hex << c.exStyle;
+        DestroyWindow(view);
+    }
+}
+
 class ListViewPixels : public ListViewTest {
 protected:
     static uint16_t ScreenPixel(HWND view, POINT p)
@@ -767,6 +820,34 @@ TEST_F(ListViewPixels, ARowWithAnImageAndGridLines)
     EXPECT_EQ(ScreenPixel(view, {195, selected.top + 3}), Sys565(COLOR_WINDOW)) << "right of the columns";
     DestroyWindow(view);
     EXPECT_TRUE(ImageList_Destroy(images)) << "a shared list outlives the view";
+}
+
+// Selected rows show in the highlight while the view has the focus; without
+// it, only LVS_SHOWSELALWAYS shows them, in the button face colour.
+TEST_F(ListViewPixels, SelectionShowsWhileFocusedOrAlways)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool focused;
+        int colour;
+    };
+    const Case cases[] = {
+        {"focused", 0, true, COLOR_HIGHLIGHT},
+        {"not focused", 0, false, COLOR_WINDOW},
+        {"not focused, shown always", LVS_SHOWSELALWAYS, false, COLOR_BTNFACE},
+    };
+    for (const Case& c : cases) {
+        HWND view = MakeView(LVS_REPORT | c.style);
+        Insert(view, 0, u"W", LVIS_SELECTED);
+        SetFocus(c.focused ? view : parent_);
+        Settle();
+        const RECT label = ItemRect(view, 0, LVIR_LABEL);
+        EXPECT_EQ(ScreenPixel(view, {label.right - 2, label.top + 1}), Sys565(c.colour)) << c.name;
+        EXPECT_EQ(ScreenPixel(view, {95, 2}), Sys565(COLOR_BTNFACE)) << c.name << ": the header";
+        EXPECT_EQ(ScreenPixel(view, {99, 2}), Sys565(COLOR_BTNSHADOW)) << c.name << ": the header's column edge";
+        DestroyWindow(view);
+    }
 }
 
 }  // namespace
