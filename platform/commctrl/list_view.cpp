@@ -108,9 +108,8 @@ bool ListView::ChangeState(int index, UINT state, UINT mask)
 // and a single-selection view selects one, so neither is given to all.
 bool ListView::ChangeAll(UINT state, UINT mask)
 {
-    if (style_ & LVS_SINGLESEL)
-        state &= ~LVIS_SELECTED;
-    state &= ~LVIS_FOCUSED;
+    const UINT one = LVIS_FOCUSED | ((style_ & LVS_SINGLESEL) ? LVIS_SELECTED : 0);
+    mask &= ~(state & one);
     bool all = true;
     for (int index = 0; index < model_.Count(); ++index)
         all = ChangeState(index, state, mask) && all;

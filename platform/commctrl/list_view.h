@@ -65,6 +65,7 @@ private:
     bool EnsureVisible(int index, bool partialOk);
     int Step(UINT direction) const;
     int PageRows() const;
+    int CountPerPage() const;
     int TopIndex() const;
     void RedrawRows(int first, int last) const;
     void RedrawFrom(int index) const;

@@ -295,6 +295,18 @@ int ListView::PageRows() const
     return std::max(1, static_cast<int>(area.bottom - area.top) / rowHeight_);
 }
 
+// LVM_GETCOUNTPERPAGE: the rows or cells wholly in view; the icon views
+// answer every item, as the platform documents.
+int ListView::CountPerPage() const
+{
+    if (View() == LVS_REPORT)
+        return PageRows();
+    if (View() != LVS_LIST)
+        return model_.Count();
+    const RECT area = ViewArea();
+    return PerLine() * std::max(1, static_cast<int>(area.right - area.left) / std::max(1, listWidth_));
+}
+
 int ListView::TopIndex() const
 {
     const SIZE cell = CellSize();

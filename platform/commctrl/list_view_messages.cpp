@@ -120,7 +120,7 @@ std::optional<LRESULT> ListView::ViewMessage(UINT message, WPARAM wParam, LPARAM
     case LVM_GETTOPINDEX:
         return View() == LVS_REPORT || View() == LVS_LIST ? TopIndex() : 0;
     case LVM_GETCOUNTPERPAGE:
-        return View() == LVS_REPORT ? PageRows() : model_.Count();
+        return CountPerPage();
     default:
         return std::nullopt;
     }
@@ -157,7 +157,7 @@ std::optional<LRESULT> ListView::WindowMessage(UINT message, WPARAM wParam, LPAR
         }
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         OnFocus(message == WM_SETFOCUS);
