@@ -45,6 +45,7 @@ constexpr SystemClass kSystemClasses[] = {
     {u"ComboLBox", ComboListProcedure, kControlExtraBytes, 0},
     {u"ComboBox", ComboBoxProcedure, kControlExtraBytes, 0},
     {WC_EDIT, EditProcedure, kControlExtraBytes, 0},
+    {WC_SCROLLBAR, ScrollBarProcedure, 0, 0},
 };
 
 void AddSystemClasses(Classes& classes)

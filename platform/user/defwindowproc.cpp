@@ -9,7 +9,9 @@ namespace {
 
 // What a window hears after it was placed: where its client area lies
 // (screen pixels for a top-level window, parent client pixels for a child)
-// and its size, each only when it changed.
+// and its size, each only when it changed. A new frame (a scroll bar shown
+// or hidden) may change the client area within an unchanged window, so the
+// window hears its client size again then.
 void SendMoveAndSize(HWND handle, const WINDOWPOS& pos)
 {
     POINT origin{};
@@ -24,7 +26,7 @@ void SendMoveAndSize(HWND handle, const WINDOWPOS& pos)
     }
     if (!(pos.flags & SWP_NOMOVE))
         SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
-    if (!(pos.flags & SWP_NOSIZE))
+    if (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_FRAMECHANGED))
         SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
 }
 
@@ -69,6 +71,9 @@ CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
         return TRUE;  // the change of activation may go on
     case WM_NCPAINT:
         PaintNonClient(window);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        TrackWindowScrollBar(window, static_cast<int>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

@@ -69,7 +69,8 @@ UINT PenMessage(cedev::PenAction action)
 // The pen goes to the capture window if one is set, otherwise to the deepest
 // child under a pen-down, which keeps it until the pen is lifted. A disabled
 // child is passed over (its parent takes the pen); a window inside a
-// disabled one takes nothing.
+// disabled one takes nothing. A pen-down on a window's scroll bar is
+// WM_NCLBUTTONDOWN, whose default handling follows the pen on the bar.
 void OnPen(const cedev::PenEvent& event)
 {
     std::lock_guard guard(KernelLock());
@@ -85,6 +86,14 @@ void OnPen(const cedev::PenEvent& event)
         table.penTarget = nullptr;
     if (!target || !table.TakesInputLocked(*target))
         return;
+    if (event.action == cedev::PenAction::Down && !table.capture) {
+        const POINT corner = table.WindowOriginLocked(*target);
+        if (int hit = ScrollBarHitLocked(*target, {screen.x - corner.x, screen.y - corner.y})) {
+            target->queue->PostInputLocked(MakeMessage(target->handle, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit),
+                                                    MAKELPARAM(screen.x, screen.y)));
+            return;
+        }
+    }
     const POINT origin = table.ScreenOriginLocked(*target);
     const WPARAM buttons = event.action == cedev::PenAction::Up ? 0 : MK_LBUTTON;
     target->queue->PostInputLocked(MakeMessage(target->handle, PenMessage(event.action), buttons,

@@ -31,8 +31,35 @@ void Fill(HDC dc, const RECT& r, int colour)
     FillRect(dc, &r, GetSysColorBrush(colour));
 }
 
-// A band `width` pixels wide inside `outer`, in one colour.
-void Band(HDC dc, const RECT& outer, int width, int colour)
+RECT Inset(const RECT& r, int by)
+{
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+// The frame in the device's look: a one-pixel line of the window frame's
+// colour, then the dialog frame's face or the client edge's window colour.
+void DrawFrame(HDC dc, RECT r, DWORD style, DWORD exStyle)
+{
+    const int line = GetSystemMetrics(SM_CXBORDER);
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+        const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+        DrawFrameBand(dc, r, line, COLOR_WINDOWFRAME);
+        DrawFrameBand(dc, Inset(r, line), frame - line, COLOR_BTNFACE);
+        r = Inset(r, frame);
+    } else if (style & WS_BORDER) {
+        DrawFrameBand(dc, r, line, COLOR_WINDOWFRAME);
+        r = Inset(r, line);
+    }
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        const int edge = GetSystemMetrics(SM_CXEDGE);
+        DrawFrameBand(dc, r, line, COLOR_BTNSHADOW);
+        DrawFrameBand(dc, Inset(r, line), edge - line, COLOR_WINDOW);
+    }
+}
+
+}  // namespace
+
+void DrawFrameBand(HDC dc, const RECT& outer, int width, int colour)
 {
     const RECT sides[] = {
         {outer.left, outer.top, outer.right, outer.top + width},
@@ -43,36 +70,6 @@ void Band(HDC dc, const RECT& outer, int width, int colour)
     for (const RECT& side : sides)
         Fill(dc, side, colour);
 }
-
-RECT Inset(const RECT& r, int by)
-{
-    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
-}
-
-// The frame in the device's look: a one-pixel line of the window frame's
-// colour, then the dialog frame's face or the client edge's window colour.
-RECT DrawFrame(HDC dc, RECT r, DWORD style, DWORD exStyle)
-{
-    const int line = GetSystemMetrics(SM_CXBORDER);
-    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
-        const int frame = GetSystemMetrics(SM_CXDLGFRAME);
-        Band(dc, r, line, COLOR_WINDOWFRAME);
-        Band(dc, Inset(r, line), frame - line, COLOR_BTNFACE);
-        r = Inset(r, frame);
-    } else if (style & WS_BORDER) {
-        Band(dc, r, line, COLOR_WINDOWFRAME);
-        r = Inset(r, line);
-    }
-    if (exStyle & WS_EX_CLIENTEDGE) {
-        const int edge = GetSystemMetrics(SM_CXEDGE);
-        Band(dc, r, line, COLOR_BTNSHADOW);
-        Band(dc, Inset(r, line), edge - line, COLOR_WINDOW);
-        r = Inset(r, edge);
-    }
-    return r;
-}
-
-}  // namespace
 
 RECT FrameInsets(DWORD style, DWORD exStyle)
 {
@@ -127,8 +124,8 @@ void PaintNonClient(HWND handle)
     HDC dc = GetWindowDC(handle);
     if (!dc)
         return;
-    const RECT inside = DrawFrame(dc, whole, style, exStyle);
-    DrawScrollBars(handle, dc, inside);
+    DrawFrame(dc, whole, style, exStyle);
+    DrawScrollBars(handle, dc);
     ReleaseDC(handle, dc);
 }
 

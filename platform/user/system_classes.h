@@ -17,5 +17,7 @@ LRESULT CALLBACK ComboListProcedure(HWND window, UINT message, WPARAM wParam, LP
 LRESULT CALLBACK ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // edit_messages.cpp
 LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// scroll_bar_control.cpp
+LRESULT CALLBACK ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace ce

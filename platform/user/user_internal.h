@@ -78,11 +78,22 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT message);
 RECT FrameInsets(DWORD style, DWORD exStyle);
 // The default handling of WM_NCPAINT.
 void PaintNonClient(HWND window);
+// A band `width` pixels wide just inside `outer`, in the system colour `colour`.
+void DrawFrameBand(HDC dc, const RECT& outer, int width, int colour);
 
-// scroll_bars.cpp
-// Draws the window's scroll bars (WS_VSCROLL, WS_HSCROLL) inside its frame;
-// `inside` is the window's area within the frame, in window coordinates.
-void DrawScrollBars(HWND window, HDC windowDc, const RECT& inside);
+// scroll_bar_draw.cpp
+// Draws the window's scroll bars (WS_VSCROLL, WS_HSCROLL) inside its frame,
+// through a device context on the whole window.
+void DrawScrollBars(HWND window, HDC windowDc);
+// Which of the window's bars (HTVSCROLL, HTHSCROLL, or 0 for none) lies
+// under a point in window coordinates.
+int ScrollBarHitLocked(const Window& window, POINT inWindow);
+
+// scroll_bar_track.cpp
+// Follows the pen from a press on one of the window's bars (HTVSCROLL or
+// HTHSCROLL) at `screen` until it is lifted: DefWindowProc's handling of
+// WM_NCLBUTTONDOWN.
+void TrackWindowScrollBar(HWND window, int hit, POINT screen);
 
 }  // namespace ce
 

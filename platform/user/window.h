@@ -40,6 +40,24 @@ private:
     int height_;
 };
 
+// One scroll bar: a window's horizontal or vertical one, or a "ScrollBar"
+// control's. A window's bars start at 0 to 100, as the platform's do.
+struct ScrollBarState {
+    bool exists = false;  // the window had the bar's style or was given the bar
+    int min = 0;
+    int max = 100;
+    UINT page = 0;
+    int pos = 0;
+    UINT disabledArrows = 0;  // ESB_ flags that EnableScrollBar set
+    bool tracking = false;    // the pen drags the thumb
+    int trackPos = 0;         // where the dragged thumb stands
+
+    // The last position the thumb can take: max - max(page - 1, 0).
+    int LastPosition() const;
+    // There is somewhere to scroll to.
+    bool Scrolls() const { return LastPosition() > min; }
+};
+
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<MessageQueue> queue;  // the creating thread's
@@ -68,6 +86,7 @@ struct Window {
     RECT damage{};  // buffer pixels drawn through device contexts, not yet reported
 
     bool frameDirty = false;  // the frame and scroll bars wait for WM_NCPAINT
+    ScrollBarState scroll[3];  // by SB_HORZ, SB_VERT and SB_CTL
 
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
     bool Enabled() const { return (style & WS_DISABLED) == 0; }

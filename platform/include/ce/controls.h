@@ -340,3 +340,23 @@ typedef struct tagCOMPAREITEMSTRUCT {
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
+
+// ---- ScrollBar ----------------------------------------------------------------
+// A scroll bar of its own (SB_CTL): it tells its parent of the pen through
+// WM_HSCROLL or WM_VSCROLL with its handle in lParam.
+
+#ifndef RC_INVOKED
+#define WC_SCROLLBAR u"ScrollBar"
+#endif
+
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+
+#define SBM_SETPOS 0x00E0
+#define SBM_GETPOS 0x00E1
+#define SBM_SETRANGE 0x00E2
+#define SBM_GETRANGE 0x00E3
+#define SBM_ENABLE_ARROWS 0x00E4
+#define SBM_SETRANGEREDRAW 0x00E6
+#define SBM_SETSCROLLINFO 0x00E9
+#define SBM_GETSCROLLINFO 0x00EA

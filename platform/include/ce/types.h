@@ -70,6 +70,7 @@ typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;
 typedef const BYTE* LPCBYTE;
 typedef DWORD* LPDWORD;
+typedef INT* LPINT;
 typedef LONG* PLONG;
 typedef BOOL* LPBOOL;
 

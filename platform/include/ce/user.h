@@ -47,6 +47,9 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
+// The pen went down on a window's frame or scroll bar: wParam the hit-test
+// code (HTHSCROLL, HTVSCROLL), lParam the point on the screen.
+#define WM_NCLBUTTONDOWN 0x00A1
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -70,6 +73,49 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 #define WM_USER 0x0400
+
+// Hit-test codes of the non-client area.
+#define HTCLIENT 1
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+
+// Scroll bars: which bar (SB_CTL is a "ScrollBar" control), the request of
+// WM_HSCROLL and WM_VSCROLL (low word of wParam; the high word is the
+// position for SB_THUMBTRACK and SB_THUMBPOSITION, lParam the control or
+// null), what SCROLLINFO carries, and which arrows EnableScrollBar turns off.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+#define ESB_ENABLE_BOTH 0x0000
+#define ESB_DISABLE_LTUP 0x0001
+#define ESB_DISABLE_LEFT ESB_DISABLE_LTUP
+#define ESB_DISABLE_UP ESB_DISABLE_LTUP
+#define ESB_DISABLE_RTDN 0x0002
+#define ESB_DISABLE_RIGHT ESB_DISABLE_RTDN
+#define ESB_DISABLE_DOWN ESB_DISABLE_RTDN
+#define ESB_DISABLE_BOTH 0x0003
 
 // WM_ACTIVATE states (low word of wParam).
 #define WA_INACTIVE 0
@@ -339,6 +385,20 @@ typedef struct tagSTYLESTRUCT {
     DWORD styleNew;
 } STYLESTRUCT, *LPSTYLESTRUCT;
 
+// A scroll bar's range (nMin to nMax), the page it shows (0 to the range's
+// size, in the program's units) and the position of its thumb (nMin to
+// nMax - max(nPage - 1, 0)); nTrackPos is where a dragged thumb stands.
+typedef struct tagSCROLLINFO {
+    UINT cbSize;  // sizeof(SCROLLINFO)
+    UINT fMask;   // SIF_ flags: what is set or asked for
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+} SCROLLINFO, *LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+
 typedef struct tagPAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -436,6 +496,16 @@ CE_API SHORT GetKeyState(int virtualKey);
 
 // System metrics.
 CE_API int GetSystemMetrics(int index);
+
+// Scroll bars of windows (SB_HORZ, SB_VERT) and scroll bar controls (SB_CTL).
+CE_API int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+CE_API BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+CE_API int SetScrollPos(HWND window, int bar, int pos, BOOL redraw);
+CE_API int GetScrollPos(HWND window, int bar);
+CE_API BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
+CE_API BOOL GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos);
+CE_API BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+CE_API BOOL EnableScrollBar(HWND window, UINT bars, UINT arrows);
 
 // Cursors. A pen device shows no pointer: IDC_ARROW shows nothing, and
 // IDC_WAIT is the busy indicator, drawn at once in the middle of the screen

@@ -64,6 +64,8 @@ bool Followed(UINT message)
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_DELETEITEM:
@@ -163,6 +165,15 @@ std::vector<LoggedMessage> Settle(UINT only)
         return (only && m.message != only) || m.message == WM_PAINT || m.message == WM_ERASEBKGND;
     });
     return log;
+}
+
+uint16_t PaintedPixel(int x, int y)
+{
+    Settle();
+    CeWaitIdle();
+    int width = 0;
+    const WORD* screen = CeScreenPixels(&width, nullptr);
+    return screen[y * width + x];
 }
 
 std::vector<LoggedMessage> Without(std::vector<LoggedMessage> log, std::initializer_list<UINT> messages)

@@ -106,6 +106,8 @@ HWND CreateLogWindowEx(DWORD style, HWND parent, int x, int y, int width, int he
 // Waits until everything the device sent is queued, handles it, and answers
 // the log without paint messages (only `only` when it is given).
 std::vector<LoggedMessage> Settle(UINT only = 0);
+// Paints everything that waits and answers the screen's pixel.
+uint16_t PaintedPixel(int x, int y);
 // The log without the given messages.
 std::vector<LoggedMessage> Without(std::vector<LoggedMessage> log, std::initializer_list<UINT> messages);
 

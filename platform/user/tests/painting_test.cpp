@@ -41,15 +41,7 @@ protected:
                                       nullptr, nullptr, nullptr);
         return parent ? window : Keep(window);
     }
-    // Paints everything that waits and answers the screen's pixel.
-    static uint16_t Pixel(int x, int y)
-    {
-        Settle();
-        CeWaitIdle();
-        int width = 0;
-        const WORD* screen = CeScreenPixels(&width, nullptr);
-        return screen[y * width + x];
-    }
+    static uint16_t Pixel(int x, int y) { return PaintedPixel(x, y); }
 };
 
 TEST_F(PaintingTest, MetricsOfTheFrameAndScrollBarsScaleWithTheScreen)
@@ -214,7 +206,8 @@ TEST_F(PaintingTest, FramesAreDrawnInTheDevicesLook)
         {"client edge's window-coloured rest", 102, 72, kWhite},
         {"client inside the edge", 104, 74, kBlue},
         {"client left of the scroll bar", 10 + 50 - 27, 170, kBlue},
-        {"scroll bar area", 10 + 50 - 26, 170, 0xCE59},
+        {"scroll bar's arrow box frame", 10 + 50 - 26, 170, kBlack},
+        {"scroll bar's arrow box face", 10 + 50 - 26 + 2, 162, 0xC618},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Pixel(row.x, row.y), row.expected) << row.name;
