@@ -10,7 +10,7 @@ log=${1:-build/install-deps.log}
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 nlohmann-json3-dev
   libcairo2-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation libpng-dev
   libsdl2-dev xvfb libxtst-dev
   gcc-multilib g++-multilib

@@ -27,6 +27,10 @@ const std::vector<Command>& Commands()
          "import a .reg file (REGEDIT4 or 5.00, UTF-16 or 8-bit); export writes 5.00 in UTF-16, --regedit4 the old "
          "8-bit form",
          Reg, true},
+        {"ui", "[--json]",
+         "list every window of the device, top-level windows from the top, each followed by its children; --json "
+         "gives each window's state as JSON",
+         Ui, true},
         {"wait-idle", "[--timeout MS]", "wait until every program is idle and the screen composed (10000 ms)", WaitIdle, true},
         {"script", "FILE | -", "run commands, one a line, stopping at the first failure", Script, false},
     };

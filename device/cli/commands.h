@@ -67,6 +67,9 @@ int Run(Context& context, const Args& args);
 int Ps(Context& context, const Args& args);
 int Kill(Context& context, const Args& args);
 
+// ui_command.cpp
+int Ui(Context& context, const Args& args);
+
 // script.cpp
 int Script(Context& context, const Args& args);
 

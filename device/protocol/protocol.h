@@ -14,11 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace cedev {
 
 // Raised whenever a record changes shape or meaning.
-inline constexpr uint32_t kProtocolVersion = 4;
+inline constexpr uint32_t kProtocolVersion = 5;
 
 // The socket's file name inside the device directory.
 inline constexpr const char* kSocketName = "device.sock";
@@ -101,6 +103,11 @@ enum class MessageId : uint16_t {
     // The cursor.
     SetCursor,
     SetCursorReply,
+    // The window dump.
+    DumpWindows,
+    DumpWindowsReply,
+    WindowDumpReport,
+    WindowDumpQueryEvent,
     Count
 };
 
@@ -578,6 +585,59 @@ struct SetCursorReply {
     uint32_t error;  // 0, or ERROR_INVALID_PARAMETER for a shape not listed above
 };
 
+// ---- The window dump ----------------------------------------------------------
+
+// Every window of the device, for test scripts: one JSON text (UTF-8) of the
+// form {"screen": [w, h], "windows": [...]}, top-level windows in z-order from
+// the top, each with its children. The server asks each process that has a
+// top-level window with a WindowDumpQueryEvent; the process describes its
+// windows, each on the thread that owns it, and answers with a
+// WindowDumpReport. A process that has not answered after
+// kWindowDumpTimeoutMs is listed from what the server knows, with
+// "responding": false.
+inline constexpr uint32_t kWindowDumpTimeoutMs = 2000;
+// How long a process waits for each of its threads: a thread that does not
+// take the request in time is listed from the process's window table with
+// "responding": false, and the process still answers within
+// kWindowDumpTimeoutMs.
+inline constexpr uint32_t kWindowDumpThreadTimeoutMs = 1500;
+// A longer answer is taken as no answer.
+inline constexpr uint64_t kMaxWindowDumpBytes = 64ull << 20;
+
+// How the dump writes a window handle: "0x" and lower-case hex digits.
+inline std::string WindowHandleText(uint64_t handle)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(handle));
+    return text;
+}
+
+struct DumpWindows {
+    static constexpr MessageId kId = MessageId::DumpWindows;
+    uint32_t reserved;
+};
+struct DumpWindowsReply {
+    static constexpr MessageId kId = MessageId::DumpWindowsReply;
+    uint32_t error;  // 0, or ERROR_NOT_ENOUGH_MEMORY when the server cannot hold the text
+    uint32_t reserved;
+    uint64_t bytes;  // the JSON text's length
+    // One descriptor when error is 0: a memfd that holds the text from offset 0.
+};
+// A process's answer: a JSON array of its top-level windows, written into the
+// query's memfd from offset 0.
+struct WindowDumpReport {
+    static constexpr MessageId kId = MessageId::WindowDumpReport;
+    uint64_t queryId;
+    uint64_t bytes;  // the array's length
+};
+// One descriptor: an empty memfd of the server's that the process fills.
+// The server makes it rather than take one from the process, so that no
+// process hands the server a descriptor.
+struct WindowDumpQueryEvent {
+    static constexpr MessageId kId = MessageId::WindowDumpQueryEvent;
+    uint64_t queryId;
+};
+
 // The body size that each id must have; 0 for ids that never travel.
 constexpr uint32_t BodySize(MessageId id)
 {
@@ -602,7 +662,8 @@ constexpr uint32_t BodySize(MessageId id)
         CEDEV_RECORD(IdleReport) CEDEV_RECORD(ProcessExitEvent) CEDEV_RECORD(RotationEvent)
         CEDEV_RECORD(IdleQueryEvent) CEDEV_RECORD(ScreenDamageEvent) CEDEV_RECORD(WindowInfo)
         CEDEV_RECORD(WindowInfoReply) CEDEV_RECORD(SetWindowText) CEDEV_RECORD(SetWindowTextReply)
-        CEDEV_RECORD(SetCursor) CEDEV_RECORD(SetCursorReply)
+        CEDEV_RECORD(SetCursor) CEDEV_RECORD(SetCursorReply) CEDEV_RECORD(DumpWindows)
+        CEDEV_RECORD(DumpWindowsReply) CEDEV_RECORD(WindowDumpReport) CEDEV_RECORD(WindowDumpQueryEvent)
 #undef CEDEV_RECORD
     default:
         return 0;

@@ -45,6 +45,8 @@ bool ClientMaySend(MessageId id)
     case MessageId::WindowInfo:
     case MessageId::SetWindowText:
     case MessageId::SetCursor:
+    case MessageId::DumpWindows:
+    case MessageId::WindowDumpReport:
         return true;
     default:
         return false;

@@ -177,6 +177,8 @@ void DeviceServer::ForgetProcessOf(ClientId id)
     screenWatchers_.erase(id);
     if (idle_.Forget(id))
         EndIdleRound();
+    for (const PendingDump& dump : dumps_.Forget(id))
+        FinishDump(dump);
 }
 
 void DeviceServer::OnLoopKey(uint64_t key)
@@ -186,6 +188,8 @@ void DeviceServer::OnLoopKey(uint64_t key)
         Recompose(compositor_.SetClock(clock_.Text()));
         return;
     }
+    if (key == kDumpTimerKey)
+        return ExpireDumps();
     if (key == kIdleTimerKey) {
         uint64_t expirations = 0;
         [[maybe_unused]] ssize_t n = read(idleTimerFd_, &expirations, sizeof(expirations));

@@ -91,6 +91,9 @@ DeviceServer::DeviceServer(ServerOptions options)
     idleTimerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     epoll_event timerEvent{EPOLLIN, {.u64 = kIdleTimerKey}};
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, idleTimerFd_, &timerEvent);
+    dumpTimerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    epoll_event dumpEvent{EPOLLIN, {.u64 = kDumpTimerKey}};
+    epoll_ctl(epollFd_, EPOLL_CTL_ADD, dumpTimerFd_, &dumpEvent);
     if (clock_.Fd() >= 0) {
         epoll_event clockEvent{EPOLLIN, {.u64 = kClockTimerKey}};
         epoll_ctl(epollFd_, EPOLL_CTL_ADD, clock_.Fd(), &clockEvent);
@@ -105,6 +108,7 @@ DeviceServer::~DeviceServer()
     processes_.EndAll();
     clients_.clear();
     close(idleTimerFd_);
+    close(dumpTimerFd_);
     close(listenFd_);
     close(epollFd_);
     close(stopFd_);

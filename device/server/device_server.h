@@ -11,6 +11,7 @@
 #include "server/name_table.h"
 #include "server/process_table.h"
 #include "server/shell_clock.h"
+#include "server/window_dump.h"
 #include "server/window_stack.h"
 
 #include <filesystem>
@@ -28,6 +29,7 @@ namespace cedev {
 inline constexpr uint64_t kFirstLoopKey = 1ull << 32;
 inline constexpr uint64_t kIdleTimerKey = kFirstLoopKey;
 inline constexpr uint64_t kClockTimerKey = ~0ull - 1;
+inline constexpr uint64_t kDumpTimerKey = ~0ull - 2;
 constexpr uint64_t ProcessKey(int pid)
 {
     return kFirstLoopKey + 1 + static_cast<uint64_t>(pid);
@@ -99,6 +101,8 @@ private:
     bool WindowInfo(ClientConnection& client, uint32_t serial, const cedev::WindowInfo& request);
     bool SetWindowText(ClientConnection& client, uint32_t serial, const cedev::SetWindowText& request);
     bool SetCursor(ClientConnection& client, uint32_t serial, const cedev::SetCursor& request);
+    bool DumpWindows(ClientConnection& client, uint32_t serial, const cedev::DumpWindows& request);
+    bool WindowDumpReport(ClientConnection& client, uint32_t serial, const cedev::WindowDumpReport& request);
 
     // Processes, idleness and the screen's watchers (device_handlers.cpp).
     void WatchProcess(DeviceProcess& process);
@@ -111,6 +115,11 @@ private:
     void ArmIdleTimer(bool poll);
     void ForgetProcessOf(ClientId id);
     void TellScreenWatchers(const Rect& area);
+
+    // The window dump (window_dump_handlers.cpp).
+    void FinishDump(const PendingDump& dump);
+    void ExpireDumps();
+    void ArmDumpTimer();
 
     // Shared steps of the handlers.
     uint32_t CreationError(ClientConnection& client, uint64_t parent);
@@ -144,6 +153,8 @@ private:
     int idleTimerFd_ = -1;
     std::set<ClientId> screenWatchers_;
     uint32_t degrees_ = 0;  // the screen's orientation
+    WindowDumps dumps_;
+    int dumpTimerFd_ = -1;
     ClientId cursorOwner_ = 0;  // who set the cursor that shows; 0 when none shows
     ShellClock clock_;
 };

@@ -85,6 +85,8 @@ bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header,
         CEDEV_HANDLE(WindowInfo)
         CEDEV_HANDLE(SetWindowText)
         CEDEV_HANDLE(SetCursor)
+        CEDEV_HANDLE(DumpWindows)
+        CEDEV_HANDLE(WindowDumpReport)
 #undef CEDEV_HANDLE
     default:
         Drop(client.Id(), "unexpected record");

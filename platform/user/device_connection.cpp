@@ -353,7 +353,7 @@ void DeviceConnection::ReaderLoop()
     while (ReadRecord(header, body, fds)) {
         if (header.serial == 0) {
             if (body.size() == cedev::BodySize(header.id))
-                OnDeviceEvent(header.id, body);
+                OnDeviceEvent(header.id, body, fds);
             continue;
         }
         std::lock_guard guard(callLock_);

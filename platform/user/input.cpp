@@ -4,9 +4,12 @@
 #include "kernel/clock.h"
 #include "user/device_connection.h"
 #include "user/user_internal.h"
+#include "user/window_dump.h"
 
 #include <ce/cedev.h>
 #include <ce/kernel.h>
+
+#include <unistd.h>
 
 #include <cstring>
 
@@ -132,8 +135,15 @@ void OnKey(const cedev::KeyEvent& event)
 
 }  // namespace
 
-void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body)
+void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds)
 {
+    if (id == cedev::MessageId::WindowDumpQueryEvent && !fds.empty()) {
+        OnWindowDumpQuery(As<cedev::WindowDumpQueryEvent>(body), fds.front());
+        fds.erase(fds.begin());
+    }
+    for (int fd : fds)
+        close(fd);
+    fds.clear();
     switch (id) {
     case cedev::MessageId::PostedMessageEvent:
         return OnPosted(As<cedev::PostedMessageEvent>(body));

@@ -189,18 +189,18 @@ void ProcessSentMessages(MessageQueue& queue)
     }
 }
 
-void RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRESULT()> action)
+bool RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRESULT()> action)
 {
     if (window->threadId == GetCurrentThreadId()) {
         action();
-        return;
+        return true;
     }
     auto sent = std::make_shared<SentMessage>();
     sent->window = window->handle;
     sent->action = std::move(action);
     // A thread that has ended takes no action: its windows are gone with it.
     std::lock_guard guard(KernelLock());
-    window->queue->SendLocked(std::move(sent));
+    return window->queue->SendLocked(std::move(sent));
 }
 
 }  // namespace ce

@@ -28,8 +28,9 @@ void AnswerUndelivered(const std::shared_ptr<SentMessage>& message);
 // Handles every message sent to the calling thread that waits now.
 void ProcessSentMessages(MessageQueue& queue);
 // Runs `action` on the thread of `window`: at once on that thread, queued as a
-// sent notification (nobody waits) on any other.
-void RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRESULT()> action);
+// sent notification (nobody waits) on any other. False when the thread has
+// ended and will never run it.
+bool RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRESULT()> action);
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The results of sends to other processes, by send id; under KernelLock.
 void CompleteRemoteSendLocked(uint64_t sendId, LRESULT result, bool delivered);
@@ -42,7 +43,8 @@ void NoteKeyMessage(const MSG& msg);
 void ApplyActivationChange(const cedev::ActivationChange& change);
 
 // input.cpp: events from the device, on the reader thread.
-void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body);
+// Takes the descriptors that came with the event; those it does not keep it closes.
+void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds);
 
 // device_events.cpp and processes.cpp: events about the device as a whole.
 void OnIdleQuery(const cedev::IdleQueryEvent& event);

@@ -72,6 +72,16 @@ CE_API const WORD* CeScreenPixels(int* width, int* height);
 CE_API LONG CeRegImportFile(const char* path, char* error, size_t errorSize);
 CE_API LONG CeRegExportFile(const char* path, LPCWSTR key, BOOL regedit4, char* error, size_t errorSize);
 
+// Every window of the device as one JSON text (UTF-8, NUL-terminated) of the
+// form {"screen": [w, h], "windows": [...]}: top-level windows in z-order from
+// the top, each with its children, as `cedev ui --json` prints it. Each
+// process describes its windows on their owner threads, so a thread that owns
+// windows and calls this sees its own listed as not responding. Answers null
+// with the last error set when the device cannot give it; the caller frees
+// the text with CeFreeWindowDump. `size` (may be null) receives its length.
+CE_API char* CeDumpWindows(size_t* size);
+CE_API void CeFreeWindowDump(char* text);
+
 CE_END_DECLS
 
 #endif  // RC_INVOKED
