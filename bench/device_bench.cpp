@@ -5,7 +5,10 @@
 //   it (target: ratio <= 20);
 // - screenshot of a 480 x 640 screen: the composed screen read and encoded
 //   as PNG the way `cedev screenshot` does, against libpng alone encoding the
-//   same pixels, already widened to 8-bit RGB (target: ratio <= 1.5).
+//   same pixels, already widened to 8-bit RGB (target: ratio <= 1.5);
+// - the window dump with 200 windows on the device: `cedev ui --json` run
+//   whole, against `cedev ps` run whole on the same device (target: ratio <=
+//   5).
 #include "cli/png_writer.h"
 
 #include <ce/ce.h>
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -165,6 +169,67 @@ void BM_Screenshot480x640(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Screenshot480x640)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Runs a program to its end, reading what it prints.
+void RunToEnd(std::vector<std::string> args)
+{
+    int output = -1;
+    const pid_t pid = Spawn(std::move(args), &output);
+    char chunk[65536];
+    while (read(output, chunk, sizeof chunk) > 0) {
+    }
+    close(output);
+    waitpid(pid, nullptr, 0);
+}
+
+// A device with the probe's 200 windows on it, for the whole run: this
+// process's own connection to a device lasts as long as the process.
+class WindowsDevice {
+public:
+    WindowsDevice() : dir_(TempDirectory())
+    {
+        server_ = Spawn({CEDEVD_PATH, "--device", dir_.string(), "--screen", "240x320", "--headless"}, &serverOutput_);
+        if (!ReadReady(serverOutput_))
+            return;
+        setenv(CEDEV_DEVICE_ENV, dir_.c_str(), 1);
+        probe_ = Spawn({CEDEV_PROBE_PATH, "windows 200"}, &probeOutput_);
+        ready_ = CeWaitDeviceIdle(10000) != FALSE;
+    }
+    ~WindowsDevice()
+    {
+        for (pid_t pid : {probe_, server_})
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        close(serverOutput_);
+        close(probeOutput_);
+        std::filesystem::remove_all(dir_);
+    }
+    bool Ready() const { return ready_; }
+
+private:
+    std::filesystem::path dir_;
+    pid_t server_ = 0, probe_ = 0;
+    int serverOutput_ = -1, probeOutput_ = -1;
+    bool ready_ = false;
+};
+
+void BM_UiDump200Windows(benchmark::State& state)
+{
+    static WindowsDevice device;
+    if (!device.Ready()) {
+        state.SkipWithError("the device with the probe's windows did not start");
+        return;
+    }
+    double subject = 0, baseline = 0;
+    for (auto _ : state) {
+        subject += Nanoseconds([&] { RunToEnd({CEDEV_PATH, "ui", "--json"}); });
+        baseline += Nanoseconds([&] { RunToEnd({CEDEV_PATH, "ps"}); });
+    }
+    Report(state, subject, baseline);
+}
+BENCHMARK(BM_UiDump200Windows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

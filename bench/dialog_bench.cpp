@@ -2,7 +2,9 @@
 // counter "ratio" (subject time / baseline time): creating a dialog of 20
 // controls from its template up to its first complete paint, against
 // creating the same 20 child windows with CreateWindowExW in a popup and
-// painting them (target: ratio <= 3).
+// painting them (target: ratio <= 3); filling a sorted list box with 1,000
+// strings, against 1,000 SendMessageW calls of WM_NULL to the same list box
+// (target: ratio <= 3).
 #include <ce/ce.h>
 #include <ce/cedev.h>
 
@@ -12,6 +14,7 @@
 #include "bench_support.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,6 +167,54 @@ void BM_DialogFromTemplate(benchmark::State& state)
     Report(state, subject, baseline);
 }
 BENCHMARK(BM_DialogFromTemplate)->UseRealTime();
+
+constexpr int kListStrings = 1000;
+
+// Texts in no order, so that each insertion searches: "item 0371" and the like,
+// some in capitals, since the sort ignores case.
+std::vector<std::u16string> ListTexts()
+{
+    std::vector<std::u16string> texts;
+    unsigned seed = 12345;
+    for (int i = 0; i < kListStrings; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string digits = std::to_string(10000 + (seed >> 8) % 90000);
+        std::u16string text = (i % 3 == 0 ? u"ITEM " : u"item ");
+        text.append(digits.begin(), digits.end());
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void BM_SortedListBoxFill(benchmark::State& state)
+{
+    TheDevice();
+    const auto texts = ListTexts();
+    HWND popup = CreateWindowExW(0, WC_STATIC, u"", WS_POPUP | WS_VISIBLE, 0, 52, 240, 240, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND list = CreateWindowExW(0, WC_LISTBOX, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT, 0, 0, 200, 200,
+                                popup, nullptr, nullptr, nullptr);
+    PaintAll();
+    double subject = 0, baseline = 0;
+    for (auto _ : state) {
+        subject += Nanoseconds([&] {
+            for (const auto& text : texts)
+                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        });
+        if (SendMessageW(list, LB_GETCOUNT, 0, 0) != kListStrings)
+            state.SkipWithError("the list box did not take every string");
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        baseline += Nanoseconds([&] {
+            for (int i = 0; i < kListStrings; ++i)
+                SendMessageW(list, WM_NULL, 0, 0);
+        });
+        PaintAll();
+    }
+    Report(state, subject, baseline);
+    DestroyWindow(popup);
+    PaintAll();
+}
+BENCHMARK(BM_SortedListBoxFill)->UseRealTime();
 
 }  // namespace
 

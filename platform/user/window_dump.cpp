@@ -323,13 +323,17 @@ std::string CollectWindowDump(DWORD threadTimeoutMs)
         if (!taken)
             gathering->Give(i, FromTable(handle, focus));
     }
-    std::unique_lock lock(gathering->lock);
-    gathering->answered.wait_for(lock, std::chrono::milliseconds(threadTimeoutMs),
-                                 [&] { return gathering->missing == 0; });
+    std::vector<std::optional<Json>> parts;
+    {
+        std::unique_lock lock(gathering->lock);
+        gathering->answered.wait_for(lock, std::chrono::milliseconds(threadTimeoutMs),
+                                     [&] { return gathering->missing == 0; });
+        parts = gathering->parts;
+    }
     Json windows = Json::array();
     for (size_t i = 0; i < topLevel.size(); ++i) {
-        if (gathering->parts[i]) {
-            windows.push_back(std::move(*gathering->parts[i]));
+        if (parts[i]) {
+            windows.push_back(std::move(*parts[i]));
             continue;
         }
         Json known = FromTable(topLevel[i]->handle, focus);

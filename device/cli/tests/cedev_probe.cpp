@@ -13,6 +13,13 @@
 //   chain                        nests children until the device refuses;
 //                                ends with 0 when that came at the nesting
 //                                limit
+//   dialog                       the dialog of its resources, modal; its list
+//                                holds alpha, beta, gamma with beta chosen;
+//                                ends with the dialog's result (IDOK 1,
+//                                IDCANCEL 2) plus 10 when the box is checked
+//   windows N                    N windows: top-level ones of 20 children
+//                                each, the last one with what is left
+#include "cedev_probe_ids.h"
 #include "server/window_stack.h"
 #include "user/window_pixels.h"
 
@@ -120,6 +127,54 @@ int RunChain()
     return depth == cedev::kMaxWindowNesting && GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? 0 : 1;
 }
 
+INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        for (const WCHAR* text : {u"alpha", u"beta", u"gamma"})
+            SendDlgItemMessageW(dialog, IDC_PROBE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendDlgItemMessageW(dialog, IDC_PROBE_LIST, LB_SETCURSEL, 1, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            const bool checked = IsDlgButtonChecked(dialog, IDC_PROBE_CHECK) == BST_CHECKED;
+            EndDialog(dialog, LOWORD(wParam) + (checked ? 10 : 0));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+int RunDialog()
+{
+    return static_cast<int>(
+        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROBE), nullptr, DialogProcedure, 0));
+}
+
+// Each top-level window holds this many windows, itself included.
+constexpr int kWindowsPerTopLevel = 20;
+
+int RunWindows(int count)
+{
+    RegisterProbeClass();
+    for (int made = 0; made < count;) {
+        HWND top = CreateWindowExW(0, u"probeFlood", u"top", WS_POPUP | WS_VISIBLE, 10, 40, 200, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+        if (!top)
+            return 1;
+        ++made;
+        for (int i = 1; i < kWindowsPerTopLevel && made < count; ++i, ++made)
+            CreateWindowExW(0, u"probeFlood", u"child", WS_CHILD | WS_VISIBLE, i * 5, i * 5, 20, 20, top,
+                            reinterpret_cast<HMENU>(static_cast<intptr_t>(i)), nullptr, nullptr);
+    }
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -140,6 +195,10 @@ int main(int argc, char** argv)
         return RunFlood();
     if (words.size() == 1 && words[0] == "chain")
         return RunChain();
+    if (words.size() == 1 && words[0] == "dialog")
+        return RunDialog();
+    if (words.size() == 2 && words[0] == "windows")
+        return RunWindows(std::atoi(words[1].c_str()));
     if (words.size() == 2 && words[0] == "exit")
         return std::atoi(words[1].c_str());
     return 2;

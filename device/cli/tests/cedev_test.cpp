@@ -1,6 +1,6 @@
 // cedev end to end: the real tool, the real server and real device programs
 // on a headless device in a temporary directory.
-#include "cedev_screenshot.h"
+#include "cedev_fixture.h"
 #include "server/busy_cursor.h"
 
 #include <ce/ce.h>
@@ -21,55 +21,14 @@
 
 namespace {
 
-constexpr const char* kProbe = "\\windows\\cedev_probe.exe";
-
+using cedev::test::CedevTest;
 using cedev::test::Cedev;
 using cedev::test::Image;
+using cedev::test::kProbe;
+using cedev::test::ProcessRuns;
 using cedev::test::Rgb;
 using cedev::test::ReadAll;
 using cedev::test::Result;
-
-bool ProcessRuns(int pid)
-{
-    return kill(pid, 0) == 0;
-}
-
-class CedevTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/cedev-cli-XXXXXX";
-        device = mkdtemp(pattern);
-        std::filesystem::remove(device);  // start makes a device of a directory that does not exist yet
-        setenv(CEDEV_DEVICE_ENV, device.c_str(), 1);
-        // Screenshots are compared with each other: the taskbar clock must not
-        // turn over to the next minute between two of them.
-        setenv("CEDEV_SHELL_TIME", "12:00", 1);
-    }
-    void TearDown() override
-    {
-        Cedev({"stop"});
-        std::filesystem::remove_all(device);
-    }
-    void Start(const std::string& screen = "240x320")
-    {
-        Result r = Cedev({"start", "--headless", "--screen", screen});
-        ASSERT_EQ(r.status, 0) << r.err;
-    }
-    int Run(const std::string& parameters)
-    {
-        Result r = Cedev({"run", kProbe, parameters});
-        EXPECT_EQ(r.status, 0) << r.err;
-        return std::atoi(r.out.c_str());
-    }
-    Image Screenshot()
-    {
-        Image shot = cedev::test::Screenshot(device / "shot.png");
-        EXPECT_GT(shot.width, 0) << "no screenshot";
-        return shot;
-    }
-    std::filesystem::path device;
-};
 
 TEST_F(CedevTest, ProgramsRunTheirWindowsTakeThePenAndStopEndsThem)
 {

@@ -1,0 +1,209 @@
+// cedev ui on a real headless device: the windows of every process with the
+// states of their controls, the text form's indentation, a process that
+// does not answer, and a dialog driven by taps at the places the dump gives.
+#include "cedev_fixture.h"
+#include "cedev_probe_ids.h"
+
+#include <ce/ce.h>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using cedev::test::Cedev;
+using cedev::test::CedevTest;
+using cedev::test::Result;
+using Json = nlohmann::ordered_json;
+
+class UiTest : public CedevTest {
+protected:
+    Json Dump()
+    {
+        const Result r = Cedev({"ui", "--json"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        Json dump = Json::parse(r.out, nullptr, false);
+        EXPECT_TRUE(dump.is_object()) << r.out;
+        return dump;
+    }
+    void Idle() { ASSERT_EQ(Cedev({"wait-idle"}).status, 0); }
+    void Tap(const Json& rect)
+    {
+        ASSERT_TRUE(rect.is_array()) << rect;
+        const int x = (rect[0].get<int>() + rect[2].get<int>()) / 2;
+        const int y = (rect[1].get<int>() + rect[3].get<int>()) / 2;
+        ASSERT_EQ(Cedev({"tap", std::to_string(x), std::to_string(y)}).status, 0);
+        Idle();
+    }
+};
+
+// Every window of the dump, depth first in the dump's order, with its depth.
+void Walk(const Json& windows, int depth, const std::function<void(const Json&, int)>& visit)
+{
+    for (const Json& window : windows) {
+        visit(window, depth);
+        Walk(window["children"], depth + 1, visit);
+    }
+}
+
+// The top-level window of process `pid` that holds a control of id `id`.
+Json TopLevelHolding(const Json& dump, int pid, int id)
+{
+    for (const Json& top : dump["windows"])
+        if (top["pid"] == pid)
+            for (const Json& child : top["children"])
+                if (child["id"] == id)
+                    return top;
+    ADD_FAILURE() << "no window of " << pid << " holds control " << id << ": " << dump.dump(1);
+    return Json::object({{"children", Json::array()}});
+}
+
+Json Control(const Json& dialog, int id)
+{
+    for (const Json& child : dialog["children"])
+        if (child["id"] == id)
+            return child;
+    ADD_FAILURE() << "no control " << id << " in " << dialog.dump(1);
+    return Json::object();
+}
+
+bool Inside(const Json& inner, const Json& outer)
+{
+    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
+TEST_F(UiTest, ADialogsControlsAreListedWithTheirStates)
+{
+    Start();
+    const int pid = Run("dialog");
+    Idle();
+    const Json dump = Dump();
+    EXPECT_EQ(dump["screen"], Json::array({240, 320}));
+    const Json dialog = TopLevelHolding(dump, pid, IDC_PROBE_CHECK);
+    EXPECT_EQ(dialog["text"], "Probe");
+    EXPECT_EQ(dialog["visible"], true);
+
+    const Json check = Control(dialog, IDC_PROBE_CHECK);
+    EXPECT_EQ(check["class"], "Button");
+    EXPECT_EQ(check["text"], "Check me");
+    EXPECT_EQ(check["checked"], 0);
+    EXPECT_EQ(check["focused"], true) << "the first tab stop takes the focus";
+    EXPECT_TRUE(Inside(check["rect"], dialog["rect"]));
+
+    const Json list = Control(dialog, IDC_PROBE_LIST);
+    EXPECT_EQ(list["class"], "ListBox");
+    EXPECT_EQ(list["items"], Json::array({"alpha", "beta", "gamma"}));
+    EXPECT_EQ(list["selection"], Json::array({1}));
+    ASSERT_EQ(list["itemRects"].size(), 3u);
+    for (const Json& rect : list["itemRects"])
+        EXPECT_TRUE(rect.is_array() && Inside(rect, list["rect"])) << rect;
+    EXPECT_FALSE(Control(dialog, IDOK).contains("checked")) << "a push button holds no check state";
+
+    int focused = 0;
+    Walk(dump["windows"], 0, [&](const Json& w, int) { focused += w["focused"] == true; });
+    EXPECT_EQ(focused, 1) << "one window of the device has the focus";
+}
+
+// One window a line, in the JSON's order, indented by two spaces a level.
+TEST_F(UiTest, TheTextFormIndentsChildrenByDepth)
+{
+    Start();
+    Run("dialog");
+    Run("window probeBlue 120 200 100 100 0x001F");
+    Idle();
+    const Json dump = Dump();
+    std::vector<std::pair<int, std::string>> expected;
+    Walk(dump["windows"], 0, [&](const Json& w, int depth) { expected.emplace_back(depth, w["hwnd"]); });
+    const Result text = Cedev({"ui"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::istringstream lines(text.out);
+    std::vector<std::pair<int, std::string>> seen;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t indent = line.find_first_not_of(' ');
+        seen.emplace_back(static_cast<int>(indent / 2), line.substr(indent, line.find(' ', indent) - indent));
+        EXPECT_EQ(indent % 2, 0u) << line;
+    }
+    EXPECT_EQ(seen, expected) << text.out;
+    EXPECT_GT(expected.size(), 5u) << "the dialog's controls are there";
+    EXPECT_NE(text.out.find("\n  0x"), std::string::npos) << text.out;
+}
+
+// A stopped process cannot answer: the dump comes all the same, with that
+// process's windows as the server knows them.
+TEST_F(UiTest, AStoppedProcessDoesNotHoldTheDumpUp)
+{
+    Start();
+    const int dialogPid = Run("dialog");
+    const int stopped = Run("window probeBlue 120 200 100 100 0x001F");
+    Idle();
+    ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    const Json dump = Dump();
+    kill(stopped, SIGCONT);
+    bool seen = false;
+    for (const Json& top : dump["windows"]) {
+        if (top["pid"] != stopped)
+            continue;
+        seen = true;
+        EXPECT_EQ(top["responding"], false);
+        EXPECT_EQ(top["class"], "probeBlue");
+        EXPECT_EQ(top["rect"], Json::array({120, 200, 220, 300}));
+    }
+    EXPECT_TRUE(seen) << dump.dump(1);
+    const Json dialog = TopLevelHolding(dump, dialogPid, IDC_PROBE_LIST);
+    EXPECT_FALSE(dialog.contains("responding"));
+    EXPECT_EQ(Control(dialog, IDC_PROBE_LIST)["selection"], Json::array({1})) << "the others answered";
+}
+
+// Focus, selection, check states and z-order are in the dump: a second dump
+// that differs would show what the first one changed. The screen too stays.
+TEST_F(UiTest, TheDumpChangesNothing)
+{
+    Start();
+    Run("window probeBlue 120 200 100 100 0x001F");
+    Run("dialog");
+    Idle();
+    const auto before = Screenshot();
+    const Json first = Dump();
+    Idle();
+    EXPECT_EQ(Dump(), first);
+    Idle();
+    const auto after = Screenshot();
+    EXPECT_EQ(after.rgb, before.rgb);
+}
+
+// The dialog driven by the pen at the places the dump gives, and ended by
+// Enter: its result says what it saw.
+TEST_F(UiTest, TapsAtTheDumpsPlacesDriveADialog)
+{
+    Start();
+    const int pid = Run("dialog");
+    Idle();
+    Json dialog = TopLevelHolding(Dump(), pid, IDC_PROBE_CHECK);
+    Tap(Control(dialog, IDC_PROBE_CHECK)["rect"]);
+    dialog = TopLevelHolding(Dump(), pid, IDC_PROBE_CHECK);
+    EXPECT_EQ(Control(dialog, IDC_PROBE_CHECK)["checked"], 1);
+
+    Tap(Control(dialog, IDC_PROBE_LIST)["itemRects"][2]);
+    dialog = TopLevelHolding(Dump(), pid, IDC_PROBE_CHECK);
+    EXPECT_EQ(Control(dialog, IDC_PROBE_LIST)["selection"], Json::array({2}));
+
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(pid));
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(Cedev({"key", "enter"}).status, 0);
+    ASSERT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0) << "Enter ends the dialog";
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    EXPECT_EQ(code, static_cast<DWORD>(IDOK + 10)) << "OK, with the box checked";
+}
+
+}  // namespace
