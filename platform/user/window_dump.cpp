@@ -32,18 +32,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Until <ce/controls.h> declares the combo box: its messages and styles as
-// the platform numbers them.
-constexpr UINT kCbGetCount = 0x0146;
-constexpr UINT kCbGetCurSel = 0x0147;
-constexpr UINT kCbGetLbText = 0x0148;
-constexpr UINT kCbGetLbTextLen = 0x0149;
-constexpr UINT kCbGetItemData = 0x0150;
-constexpr DWORD kCbsOwnerDrawFixed = 0x0010;
-constexpr DWORD kCbsOwnerDrawVariable = 0x0020;
-constexpr DWORD kCbsHasStrings = 0x0200;
-constexpr DWORD kLbsOwnerDrawVariable = 0x0020;
-
 Json RectJson(const RECT& r)
 {
     return Json::array({r.left, r.top, r.right, r.bottom});
@@ -56,38 +44,58 @@ std::string Utf8(const std::u16string& text)
 
 // ---- Control state, by class ------------------------------------------------
 
-// The messages through which a list of entries is read: list boxes, the
-// drop-down list of a combo box, and combo boxes.
-struct ListMessages {
-    UINT count, textLength, text, itemData, currentSelection;
-    UINT selected;  // the selection state of one entry (multiple selection), or 0
-    UINT itemRect;  // an entry's client rectangle, or 0 when the entries are not shown here
-    DWORD ownerDrawn, hasStrings, multipleSelection;  // styles
-};
-
-constexpr ListMessages kListBoxMessages{
-    LB_GETCOUNT,      LB_GETTEXTLEN,  LB_GETTEXT,
-    LB_GETITEMDATA,   LB_GETCURSEL,   LB_GETSEL,
-    LB_GETITEMRECT,   LBS_OWNERDRAWFIXED | kLbsOwnerDrawVariable,
-    LBS_HASSTRINGS,   LBS_MULTIPLESEL | LBS_EXTENDEDSEL};
-constexpr ListMessages kComboBoxMessages{
-    kCbGetCount,    kCbGetLbTextLen, kCbGetLbText, kCbGetItemData, kCbGetCurSel, 0, 0,
-    kCbsOwnerDrawFixed | kCbsOwnerDrawVariable, kCbsHasStrings, 0};
-
-// An entry as the list gives it: its text, or for an owner-drawn list that
-// keeps no strings, its item data.
-Json Entry(HWND control, DWORD style, const ListMessages& list, int index)
+// An entry's text, through the control's pair of length and text messages.
+Json TextEntry(HWND control, UINT lengthMessage, UINT textMessage, int index)
 {
-    if ((style & list.ownerDrawn) && !(style & list.hasStrings))
-        return cedev::WindowHandleText(static_cast<uint64_t>(SendMessageW(control, list.itemData, index, 0)));
-    const LRESULT length = SendMessageW(control, list.textLength, index, 0);
+    const LRESULT length = SendMessageW(control, lengthMessage, index, 0);
     std::u16string text(static_cast<size_t>(std::max<LRESULT>(0, length)) + 1, u'\0');
-    const LRESULT copied = SendMessageW(control, list.text, index, reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied = SendMessageW(control, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, length)));
     return Utf8(text);
 }
 
-Json Selection(HWND control, DWORD style, const ListMessages& list, int count)
+// An owner-drawn list that keeps no strings: the item data is the entry.
+Json ListBoxEntry(HWND control, DWORD style, int index)
+{
+    if ((style & LBS_OWNERDRAWFIXED) && !(style & LBS_HASSTRINGS))
+        return cedev::WindowHandleText(static_cast<uint64_t>(SendMessageW(control, LB_GETITEMDATA, index, 0)));
+    return TextEntry(control, LB_GETTEXTLEN, LB_GETTEXT, index);
+}
+
+Json ComboBoxEntry(HWND control, DWORD style, int index)
+{
+    if ((style & CBS_OWNERDRAWFIXED) && !(style & CBS_HASSTRINGS))
+        return cedev::WindowHandleText(static_cast<uint64_t>(SendMessageW(control, CB_GETITEMDATA, index, 0)));
+    return TextEntry(control, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
+}
+
+Json TabEntry(HWND control, DWORD, int index)
+{
+    WCHAR text[256] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(control, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    return Utf8(item.pszText ? item.pszText : u"");
+}
+
+// The messages through which a control's entries are read: list boxes, the
+// drop-down list of a combo box, combo boxes and tab controls.
+struct EntryMessages {
+    UINT count, currentSelection;
+    UINT selected;  // the selection state of one entry (multiple selection), or 0
+    UINT itemRect;  // an entry's client rectangle, or 0 when the entries are not shown here
+    DWORD multipleSelection;  // styles
+    Json (*entry)(HWND control, DWORD style, int index);
+};
+
+constexpr EntryMessages kListBoxEntries{LB_GETCOUNT, LB_GETCURSEL, LB_GETSEL, LB_GETITEMRECT,
+                                        LBS_MULTIPLESEL | LBS_EXTENDEDSEL, ListBoxEntry};
+constexpr EntryMessages kComboBoxEntries{CB_GETCOUNT, CB_GETCURSEL, 0, 0, 0, ComboBoxEntry};
+constexpr EntryMessages kTabEntries{TCM_GETITEMCOUNT, TCM_GETCURSEL, 0, TCM_GETITEMRECT, 0, TabEntry};
+
+Json Selection(HWND control, DWORD style, const EntryMessages& list, int count)
 {
     Json selection = Json::array();
     if (list.selected && (style & list.multipleSelection)) {
@@ -102,9 +110,9 @@ Json Selection(HWND control, DWORD style, const ListMessages& list, int count)
     return selection;
 }
 
-// Each entry's rectangle on the screen, cut to the list's client area so that
-// its centre is a point a tap reaches; null for an entry out of view.
-Json ItemRects(HWND control, const ListMessages& list, int count)
+// Each entry's rectangle on the screen, cut to the control's client area so
+// that its centre is a point a tap reaches; null for an entry out of view.
+Json ItemRects(HWND control, const EntryMessages& list, int count)
 {
     RECT client{};
     GetClientRect(control, &client);
@@ -113,7 +121,8 @@ Json ItemRects(HWND control, const ListMessages& list, int count)
     Json rects = Json::array();
     for (int i = 0; i < count; ++i) {
         RECT item{}, shown{};
-        if (SendMessageW(control, list.itemRect, i, reinterpret_cast<LPARAM>(&item)) == LB_ERR ||
+        // Both messages answer 1 (TRUE) for an entry they know.
+        if (SendMessageW(control, list.itemRect, i, reinterpret_cast<LPARAM>(&item)) <= 0 ||
             !IntersectRect(&shown, &item, &client)) {
             rects.push_back(nullptr);
             continue;
@@ -124,12 +133,12 @@ Json ItemRects(HWND control, const ListMessages& list, int count)
     return rects;
 }
 
-void DescribeList(HWND control, DWORD style, const ListMessages& list, Json& out)
+void DescribeEntries(HWND control, DWORD style, const EntryMessages& list, Json& out)
 {
     const int count = static_cast<int>(std::max<LRESULT>(0, SendMessageW(control, list.count, 0, 0)));
     Json items = Json::array();
     for (int i = 0; i < count; ++i)
-        items.push_back(Entry(control, style, list, i));
+        items.push_back(list.entry(control, style, i));
     out["items"] = std::move(items);
     out["selection"] = Selection(control, style, list, count);
     if (list.itemRect)
@@ -138,12 +147,17 @@ void DescribeList(HWND control, DWORD style, const ListMessages& list, Json& out
 
 void DescribeListBox(HWND control, DWORD style, Json& out)
 {
-    DescribeList(control, style, kListBoxMessages, out);
+    DescribeEntries(control, style, kListBoxEntries, out);
 }
 
 void DescribeComboBox(HWND control, DWORD style, Json& out)
 {
-    DescribeList(control, style, kComboBoxMessages, out);
+    DescribeEntries(control, style, kComboBoxEntries, out);
+}
+
+void DescribeTabControl(HWND control, DWORD style, Json& out)
+{
+    DescribeEntries(control, style, kTabEntries, out);
 }
 
 // Only the kinds of button that hold a check state answer BM_GETCHECK with one.
@@ -173,7 +187,8 @@ constexpr ControlKind kControlKinds[] = {
     {WC_BUTTON, DescribeButton},
     {WC_LISTBOX, DescribeListBox},
     {u"ComboLBox", DescribeListBox},  // a combo box's drop-down list
-    {u"ComboBox", DescribeComboBox},
+    {WC_COMBOBOX, DescribeComboBox},
+    {WC_TABCONTROLW, DescribeTabControl},
 };
 
 void DescribeControl(HWND window, const std::u16string& className, Json& out)

@@ -14,9 +14,12 @@
 //                                ends with 0 when that came at the nesting
 //                                limit
 //   dialog                       the dialog of its resources, modal; its list
-//                                holds alpha, beta, gamma with beta chosen;
-//                                ends with the dialog's result (IDOK 1,
-//                                IDCANCEL 2) plus 10 when the box is checked
+//                                holds alpha, beta, gamma with beta chosen,
+//                                its drop-down list red, green, blue with red
+//                                chosen; ends with the dialog's result (IDOK
+//                                1, IDCANCEL 2), plus 10 when the box is
+//                                checked, plus 100 times the drop-down list's
+//                                choice
 //   windows N                    N windows: top-level ones of 20 children
 //                                each, the last one with what is left
 #include "cedev_probe_ids.h"
@@ -134,11 +137,15 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         for (const WCHAR* text : {u"alpha", u"beta", u"gamma"})
             SendDlgItemMessageW(dialog, IDC_PROBE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendDlgItemMessageW(dialog, IDC_PROBE_LIST, LB_SETCURSEL, 1, 0);
+        for (const WCHAR* text : {u"red", u"green", u"blue"})
+            SendDlgItemMessageW(dialog, IDC_PROBE_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendDlgItemMessageW(dialog, IDC_PROBE_COMBO, CB_SETCURSEL, 0, 0);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             const bool checked = IsDlgButtonChecked(dialog, IDC_PROBE_CHECK) == BST_CHECKED;
-            EndDialog(dialog, LOWORD(wParam) + (checked ? 10 : 0));
+            const LRESULT chosen = SendDlgItemMessageW(dialog, IDC_PROBE_COMBO, CB_GETCURSEL, 0, 0);
+            EndDialog(dialog, LOWORD(wParam) + (checked ? 10 : 0) + 100 * chosen);
             return TRUE;
         }
         return FALSE;

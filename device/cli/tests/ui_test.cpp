@@ -180,6 +180,16 @@ TEST_F(UiTest, TheDumpChangesNothing)
     EXPECT_EQ(after.rgb, before.rgb);
 }
 
+// The top-level window of `pid` of class `className`.
+Json TopLevelOfClass(const Json& dump, int pid, const char* className)
+{
+    for (const Json& top : dump["windows"])
+        if (top["pid"] == pid && top["class"] == className)
+            return top;
+    ADD_FAILURE() << "no " << className << " of " << pid << ": " << dump.dump(1);
+    return Json::object();
+}
+
 // The dialog driven by the pen at the places the dump gives, and ended by
 // Enter: its result says what it saw.
 TEST_F(UiTest, TapsAtTheDumpsPlacesDriveADialog)
@@ -188,6 +198,9 @@ TEST_F(UiTest, TapsAtTheDumpsPlacesDriveADialog)
     const int pid = Run("dialog");
     Idle();
     Json dialog = TopLevelHolding(Dump(), pid, IDC_PROBE_CHECK);
+    EXPECT_EQ(Control(dialog, IDC_PROBE_COMBO)["class"], "ComboBox");
+    EXPECT_EQ(Control(dialog, IDC_PROBE_COMBO)["items"], Json::array({"red", "green", "blue"}));
+    EXPECT_EQ(Control(dialog, IDC_PROBE_COMBO)["selection"], Json::array({0}));
     Tap(Control(dialog, IDC_PROBE_CHECK)["rect"]);
     dialog = TopLevelHolding(Dump(), pid, IDC_PROBE_CHECK);
     EXPECT_EQ(Control(dialog, IDC_PROBE_CHECK)["checked"], 1);
@@ -196,6 +209,19 @@ TEST_F(UiTest, TapsAtTheDumpsPlacesDriveADialog)
     dialog = TopLevelHolding(Dump(), pid, IDC_PROBE_CHECK);
     EXPECT_EQ(Control(dialog, IDC_PROBE_LIST)["selection"], Json::array({2}));
 
+    EXPECT_EQ(TopLevelOfClass(Dump(), pid, "ComboLBox")["visible"], false) << "the drop-down list waits hidden";
+    Tap(Control(dialog, IDC_PROBE_COMBO)["rect"]);
+    Json dump = Dump();
+    const Json dropped = TopLevelOfClass(dump, pid, "ComboLBox");
+    EXPECT_EQ(dropped["visible"], true) << "a tap on the combo box opens its list";
+    EXPECT_EQ(dump["windows"][0]["hwnd"], dropped["hwnd"]) << "above every other window";
+    EXPECT_EQ(dropped["items"], Json::array({"red", "green", "blue"}));
+    ASSERT_EQ(dropped["itemRects"].size(), 3u);
+    Tap(dropped["itemRects"][2]);
+    dump = Dump();
+    EXPECT_EQ(TopLevelOfClass(dump, pid, "ComboLBox")["visible"], false) << "a choice closes the list";
+    EXPECT_EQ(Control(TopLevelHolding(dump, pid, IDC_PROBE_COMBO), IDC_PROBE_COMBO)["selection"], Json::array({2}));
+
     HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(pid));
     ASSERT_NE(process, nullptr);
     ASSERT_EQ(Cedev({"key", "enter"}).status, 0);
@@ -203,7 +229,7 @@ TEST_F(UiTest, TapsAtTheDumpsPlacesDriveADialog)
     DWORD code = 0;
     GetExitCodeProcess(process, &code);
     CloseHandle(process);
-    EXPECT_EQ(code, static_cast<DWORD>(IDOK + 10)) << "OK, with the box checked";
+    EXPECT_EQ(code, static_cast<DWORD>(IDOK + 10 + 100 * 2)) << "OK, with the box checked and blue chosen";
 }
 
 }  // namespace

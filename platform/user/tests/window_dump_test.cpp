@@ -15,7 +15,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kCheckId = 11, kThreeStateId = 12, kPushId = 13, kListId = 14, kMultiId = 15, kOwnerDrawnId = 16;
+constexpr int kCheckId = 11, kThreeStateId = 12, kPushId = 13, kListId = 14, kMultiId = 15, kOwnerDrawnId = 16,
+              kComboId = 17, kTabsId = 18;
+constexpr size_t kChildren = 8;
 constexpr int kListEntries = 20;
 constexpr ULONG_PTR kItemData = 0xC0FFEE;
 
@@ -72,6 +74,21 @@ protected:
             SendMessageW(multi_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         ownerDrawn_ = Control(parent_, u"ListBox", u"", LBS_OWNERDRAWFIXED, 140, 130, 90, 40, kOwnerDrawnId);
         SendMessageW(ownerDrawn_, LB_ADDSTRING, 0, static_cast<LPARAM>(kItemData));
+        combo_ = Control(parent_, WC_COMBOBOX, u"", CBS_DROPDOWNLIST, 10, 150, 120, 80, kComboId);
+        for (const char16_t* text : {u"one", u"two", u"three"})
+            SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(combo_, CB_SETCURSEL, 2, 0);
+        const INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+        InitCommonControlsEx(&init);
+        tabs_ = Control(parent_, WC_TABCONTROLW, u"", 0, 10, 180, 200, 50, kTabsId);
+        for (const char16_t* text : {u"First", u"Second"}) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<LPWSTR>(text);
+            SendMessageW(tabs_, TCM_INSERTITEMW, SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0),
+                         reinterpret_cast<LPARAM>(&item));
+        }
+        SendMessageW(tabs_, TCM_SETCURSEL, 1, 0);
         SendMessageW(check_, BM_SETCHECK, BST_CHECKED, 0);
         SendMessageW(threeState_, BM_SETCHECK, BST_INDETERMINATE, 0);
         SendMessageW(list_, LB_SETCURSEL, 3, 0);
@@ -88,7 +105,7 @@ protected:
     Json Describe() const { return Json::parse(DescribeWindows(parent_)); }
 
     HWND parent_ = nullptr, check_ = nullptr, threeState_ = nullptr, push_ = nullptr;
-    HWND list_ = nullptr, multi_ = nullptr, ownerDrawn_ = nullptr;
+    HWND list_ = nullptr, multi_ = nullptr, ownerDrawn_ = nullptr, combo_ = nullptr, tabs_ = nullptr;
 };
 
 TEST_F(WindowDumpTest, EachWindowIsListedWithItsPlaceAndFlags)
@@ -101,7 +118,7 @@ TEST_F(WindowDumpTest, EachWindowIsListedWithItsPlaceAndFlags)
     EXPECT_EQ(dump["class"], "testLogWindow");
     EXPECT_EQ(dump["id"], 0) << "a top-level window has no control id";
     EXPECT_EQ(dump["rect"], ScreenRect(parent_));
-    ASSERT_EQ(dump["children"].size(), 6u);
+    ASSERT_EQ(dump["children"].size(), kChildren);
     for (HWND child = GetWindow(parent_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const Json& described = Child(dump, GetDlgCtrlID(child));
         EXPECT_EQ(described["hwnd"], Hex(child));
@@ -132,6 +149,22 @@ TEST_F(WindowDumpTest, ControlsGiveTheirStates)
     EXPECT_EQ(Child(dump, kMultiId)["selection"], Json::array({0, 2}));
     EXPECT_EQ(Child(dump, kOwnerDrawnId)["items"], Json::array({"0xc0ffee"})) << "no strings: the item data";
     EXPECT_FALSE(Child(dump, kPushId).contains("items"));
+
+    const Json& combo = Child(dump, kComboId);
+    EXPECT_EQ(combo["items"], Json::array({"one", "two", "three"}));
+    EXPECT_EQ(combo["selection"], Json::array({2}));
+    EXPECT_FALSE(combo.contains("itemRects")) << "its entries show in its drop-down list, a window of its own";
+
+    const Json& tabs = Child(dump, kTabsId);
+    EXPECT_EQ(tabs["items"], Json::array({"First", "Second"}));
+    EXPECT_EQ(tabs["selection"], Json::array({1}));
+    ASSERT_EQ(tabs["itemRects"].size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        RECT tab{};
+        SendMessageW(tabs_, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tab));
+        MapWindowPoints(tabs_, nullptr, reinterpret_cast<POINT*>(&tab), 2);
+        EXPECT_EQ(tabs["itemRects"][i], RectOf(tab)) << "tab " << i;
+    }
 }
 
 // An entry in view has its rectangle on the screen, cut to the list's client
@@ -226,7 +259,7 @@ TEST_F(WindowDumpTest, AThreadThatDoesNotAnswerIsListedAsNotResponding)
         if (top["hwnd"] == Hex(parent_)) {
             seenOwn = true;
             EXPECT_FALSE(top.contains("responding"));
-            EXPECT_EQ(top["children"].size(), 6u);
+            EXPECT_EQ(top["children"].size(), kChildren);
         }
     }
     EXPECT_TRUE(seenStuck && seenOwn) << dump.dump(1);
