@@ -74,13 +74,15 @@ int Ui(Context& context, const Args& args)
         std::printf("%s\n", text.get());
         return kSuccess;
     }
-    const Json dump = Json::parse(text.get(), nullptr, false);
-    if (!dump.is_object()) {
-        std::fprintf(stderr, "cedev: the device's window dump is not JSON\n");
+    // A process describes its own windows: what it wrote may have any shape.
+    try {
+        const Json dump = Json::parse(text.get());
+        for (const Json& window : dump.at("windows"))
+            PrintTree(window, 0);
+    } catch (const Json::exception& error) {
+        std::fprintf(stderr, "cedev: the device's window dump is malformed: %s\n", error.what());
         return kFailure;
     }
-    for (const Json& window : dump.value("windows", Json::array()))
-        PrintTree(window, 0);
     return kSuccess;
 }
 
