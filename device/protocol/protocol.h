@@ -257,12 +257,22 @@ struct PostMessageReply {
 
 // A message sent to a window of another process. The reply only accepts it;
 // the result comes later as a SendResultEvent with the same sendId.
+//
+// wParam and lParam are the sender's numbers and stay numbers: no process
+// reads memory at them. A message whose parameters reach memory (its text,
+// its structure, the buffer it fills) carries one descriptor, the transfer:
+// a memory file that holds what the pointer reached, which the receiver
+// reads, hands to its window procedure as memory of its own, and writes the
+// answer back into before it replies. The server passes the descriptor on
+// unread. libce's table of messages says what each transfer holds; neither
+// side trusts the other's sizes.
 struct SendMessage {
     static constexpr MessageId kId = MessageId::SendMessage;
     uint64_t window;
     uint32_t message;
     uint32_t reserved;
     uint64_t wParam, lParam;
+    // One descriptor when the header's fdCount is 1: the transfer.
 };
 struct SendMessageReply {
     static constexpr MessageId kId = MessageId::SendMessageReply;
@@ -349,6 +359,7 @@ struct IncomingSendEvent {
     uint32_t message;
     uint32_t reserved;
     uint64_t wParam, lParam;
+    // The sender's transfer, when it sent one, as one descriptor.
 };
 struct SendResultEvent {
     static constexpr MessageId kId = MessageId::SendResultEvent;
@@ -669,6 +680,17 @@ constexpr uint32_t BodySize(MessageId id)
         return 0;
     }
 }
+
+// Descriptors that a client may send beside a record of this id: a send
+// carries at most its transfer; nothing else carries any.
+constexpr uint16_t ClientDescriptors(MessageId id)
+{
+    return id == MessageId::SendMessage ? 1 : 0;
+}
+
+// The largest transfer a receiver reads (bytes): the text, the structure or
+// the data a message reaches. A sender refuses to make a larger one.
+inline constexpr uint64_t kMaxTransferBytes = 16u << 20;
 
 // The largest record, for receive buffers.
 inline constexpr uint32_t kMaxRecordSize = 2048;

@@ -6,6 +6,8 @@
 #include "protocol/protocol.h"
 #include "server/window_stack.h"
 
+#include <sys/socket.h>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -22,11 +24,15 @@ public:
     ClientId Id() const { return id_; }
     int Fd() const { return fd_; }
 
-    // Reads what the socket has; false at end of stream or on an error.
+    // Reads what the socket has, and the descriptors that came with it;
+    // false at end of stream or on an error.
     bool ReadAvailable();
     // The next whole record, if one has arrived; `error` is set (and nothing
-    // returned) for a record that cannot be valid.
+    // returned) for a record that cannot be valid. The descriptors that came
+    // with it are held until the next record: a handler that wants them
+    // takes them, the rest are closed.
     bool NextRecord(MessageHeader& header, std::vector<char>& body, std::string& error);
+    std::vector<int> TakeRecordFds() { return std::move(recordFds_); }
 
     // Bytes of a record that has not fully arrived.
     bool HasPartialRecord() const { return input_.size() > inputStart_; }
@@ -60,6 +66,9 @@ private:
         size_t sent = 0;
     };
     bool Queue(MessageId id, uint32_t serial, const void* body, size_t size, const std::vector<int>& fds);
+    void KeepDescriptors(msghdr& msg);
+    bool TakeDescriptors(const MessageHeader& header, std::string& error);
+    void CloseRecordFds();
 
     ClientId id_;
     int fd_;
@@ -67,6 +76,10 @@ private:
     size_t inputStart_ = 0;
     std::deque<Outgoing> outgoing_;
     size_t outgoingBytes_ = 0;
+    size_t outgoingFds_ = 0;
+    std::deque<int> receivedFds_;  // arrived, not yet claimed by a record
+    std::vector<int> recordFds_;   // those of the record last returned
+    bool lostFds_ = false;         // descriptors were cut off on arrival
 };
 
 }  // namespace cedev

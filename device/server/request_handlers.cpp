@@ -5,6 +5,8 @@
 #include <ce/errors.h>
 #include <ce/user.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -424,10 +426,22 @@ bool DeviceServer::SendMessage(ClientConnection& client, uint32_t serial, const 
         client.Send(reply, serial);
         return true;
     }
-    reply.sendId = nextSendId_++;
-    sends_[reply.sendId] = PendingSend{client.Id(), owner->Id()};
+    // The transfer goes on as it came; the server never reads it. A receiver
+    // that leaves too many unread gets no more, and the sender learns it.
+    const std::vector<int> transfer = client.TakeRecordFds();
+    const uint64_t sendId = nextSendId_++;
+    const bool passed = owner->Send(
+        IncomingSendEvent{sendId, request.window, request.message, 0, request.wParam, request.lParam}, 0, transfer);
+    for (int fd : transfer)
+        close(fd);
+    if (!passed) {
+        reply.error = ERROR_NOT_ENOUGH_MEMORY;
+        client.Send(reply, serial);
+        return true;
+    }
+    reply.sendId = sendId;
+    sends_[sendId] = PendingSend{client.Id(), owner->Id()};
     client.Send(reply, serial);
-    owner->Send(IncomingSendEvent{reply.sendId, request.window, request.message, 0, request.wParam, request.lParam});
     return true;
 }
 

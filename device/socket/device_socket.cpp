@@ -1,5 +1,7 @@
 #include "socket/device_socket.h"
 
+#include "protocol/descriptors.h"
+
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/uio.h>
@@ -62,29 +64,19 @@ bool DeviceSocket::Write(MessageId id, const void* body, size_t size)
 bool DeviceSocket::ReadExactly(void* data, size_t size)
 {
     auto* bytes = static_cast<char*>(data);
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+    DescriptorRoom<4> control;
     while (size > 0) {
         iovec part{bytes, size};
         msghdr message{};
         message.msg_iov = &part;
         message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof(control);
+        ReceiveDescriptorsInto(message, control);
         ssize_t n = recvmsg(fd_, &message, MSG_CMSG_CLOEXEC);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
-                continue;
-            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-            for (size_t i = 0; i < count; ++i) {
-                int fd;
-                std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof(fd));
-                received_.push_back(fd);
-            }
-        }
+        CollectDescriptors(message, received_);
         bytes += n;
         size -= static_cast<size_t>(n);
     }

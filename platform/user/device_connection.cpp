@@ -3,6 +3,7 @@
 #include "kernel/clock.h"
 #include "kernel/device_dir.h"
 #include "kernel/named_objects.h"
+#include "protocol/descriptors.h"
 
 #include <ce/cedev.h>
 #include "user/user_internal.h"
@@ -185,22 +186,32 @@ void DeviceConnection::Rotated(int width, int height, int taskbarHeight)
     taskbarHeight_ = taskbarHeight;
 }
 
-void DeviceConnection::Write(MessageId id, uint32_t serial, const void* body, size_t size)
+void DeviceConnection::Write(MessageId id, uint32_t serial, const void* body, size_t size, int passFd)
 {
     std::lock_guard guard(writeLock_);
     SendHeldDamageLocked();
-    SendLocked(id, serial, body, size);
+    SendLocked(id, serial, body, size, passFd);
 }
 
-void DeviceConnection::SendLocked(MessageId id, uint32_t serial, const void* body, size_t size)
+// A descriptor travels with the record's first byte, so the server has it by
+// the time the record is whole.
+void DeviceConnection::SendLocked(MessageId id, uint32_t serial, const void* body, size_t size, int passFd)
 {
-    MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id, 0, serial};
+    MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id,
+                         static_cast<uint16_t>(passFd >= 0 ? 1 : 0), serial};
     char record[cedev::kMaxRecordSize];
     std::memcpy(record, &header, sizeof(header));
     std::memcpy(record + sizeof(header), body, size);
+    cedev::DescriptorRoom<1> control;
     size_t sent = 0;
     while (sent < header.size) {
-        ssize_t n = send(fd_, record + sent, header.size - sent, MSG_NOSIGNAL);
+        iovec iov{record + sent, header.size - sent};
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        if (sent == 0 && passFd >= 0)
+            cedev::AttachDescriptors(msg, control, &passFd, 1);
+        ssize_t n = sendmsg(fd_, &msg, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -237,7 +248,7 @@ void DeviceConnection::ReportDamage(const cedev::Damage& note)
 }
 
 std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size_t size, MessageId replyId,
-                                            std::vector<int>* fds)
+                                            std::vector<int>* fds, int passFd)
 {
     PendingCall call;
     uint32_t serial;
@@ -246,7 +257,7 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
         serial = nextSerial_++;
         pending_[serial] = &call;
     }
-    Write(id, serial, body, size);
+    Write(id, serial, body, size, passFd);
     std::unique_lock lock(callLock_);
     replied_.wait(lock, [&] { return call.done || broken_; });
     pending_.erase(serial);
@@ -301,27 +312,17 @@ bool DeviceConnection::Fill(size_t bytes)
         }
         char chunk[65536];
         iovec iov{chunk, sizeof(chunk)};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
+        cedev::DescriptorRoom<8> control;
         msghdr msg{};
         msg.msg_iov = &iov;
         msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof(control);
+        cedev::ReceiveDescriptorsInto(msg, control);
         ssize_t n = recvmsg(fd_, &msg, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || (errno == EAGAIN && AwaitInput())))
             continue;
         if (n <= 0)
             return false;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
-                continue;
-            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-            for (size_t i = 0; i < count; ++i) {
-                int fd;
-                std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
-                receivedFds_.push_back(fd);
-            }
-        }
+        cedev::CollectDescriptors(msg, receivedFds_);
         input_.insert(input_.end(), chunk, chunk + n);
     }
     return true;
@@ -354,6 +355,10 @@ void DeviceConnection::ReaderLoop()
         if (header.serial == 0) {
             if (body.size() == cedev::BodySize(header.id))
                 OnDeviceEvent(header.id, body, fds);
+            for (int fd : fds)
+                if (fd >= 0)
+                    close(fd);  // those no event took
+            fds.clear();
             continue;
         }
         std::lock_guard guard(callLock_);

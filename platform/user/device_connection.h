@@ -34,10 +34,13 @@ public:
     // Whether a connection exists already; makes none.
     static DeviceConnection* IfConnected();
 
+    // Sends `request` (with the descriptor `passFd` beside it when it is not
+    // -1; it stays the caller's) and answers its reply, whose descriptors go
+    // to `fds` or are closed.
     template <class Reply, class Request>
-    Reply Call(const Request& request, std::vector<int>* fds = nullptr)
+    Reply Call(const Request& request, std::vector<int>* fds = nullptr, int passFd = -1)
     {
-        std::vector<char> body = CallRaw(Request::kId, &request, sizeof(request), Reply::kId, fds);
+        std::vector<char> body = CallRaw(Request::kId, &request, sizeof(request), Reply::kId, fds, passFd);
         Reply reply;
         std::memcpy(&reply, body.data(), sizeof(reply));
         return reply;
@@ -71,12 +74,12 @@ private:
     void ReaderLoop();
     bool ReadRecord(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
     bool Fill(size_t bytes);
-    void Write(cedev::MessageId id, uint32_t serial, const void* body, size_t size);
-    void SendLocked(cedev::MessageId id, uint32_t serial, const void* body, size_t size);
+    void Write(cedev::MessageId id, uint32_t serial, const void* body, size_t size, int passFd = -1);
+    void SendLocked(cedev::MessageId id, uint32_t serial, const void* body, size_t size, int passFd = -1);
     void SendHeldDamageLocked();
     bool AwaitInput();
     std::vector<char> CallRaw(cedev::MessageId id, const void* body, size_t size, cedev::MessageId replyId,
-                              std::vector<int>* fds);
+                              std::vector<int>* fds, int passFd);
 
     struct PendingCall {
         bool done = false;

@@ -3,6 +3,8 @@
 // And the injection of input, for tests and the command-line tool.
 #include "kernel/clock.h"
 #include "user/device_connection.h"
+#include "user/message_marshalling.h"
+#include "user/message_transfer.h"
 #include "user/user_internal.h"
 #include "user/window_dump.h"
 
@@ -25,8 +27,13 @@ T As(const std::vector<char>& body)
     return record;
 }
 
+// A posted message is a pair of numbers. One whose parameters would reach
+// memory cannot have been posted by libce; from whatever did post it, it
+// would hand this process another's pointer, so it is dropped.
 void OnPosted(const cedev::PostedMessageEvent& event)
 {
+    if (CarriesPointers(event.message))
+        return;
     std::lock_guard guard(KernelLock());
     // A window destroyed since the server routed the message gets nothing.
     if (auto window = WindowTable::Instance().FindLocked(ToHwnd(event.window)))
@@ -34,15 +41,26 @@ void OnPosted(const cedev::PostedMessageEvent& event)
                                            static_cast<LPARAM>(event.lParam)));
 }
 
-void OnIncomingSend(const cedev::IncomingSendEvent& event)
+// The send's parameters reach this process's window procedure through the
+// marshalling table, with the transfer that came with them, if any.
+void OnIncomingSend(const cedev::IncomingSendEvent& event, std::vector<int>& fds)
 {
     auto window = WindowTable::Instance().Find(ToHwnd(event.window));
     const uint64_t id = event.sendId;
+    std::shared_ptr<MessageTransfer> transfer;
+    if (!fds.empty()) {
+        transfer = MessageTransfer::Adopt(fds.front());
+        fds.front() = -1;
+    }
     auto sent = std::make_shared<SentMessage>();
     sent->window = ToHwnd(event.window);
     sent->message = event.message;
     sent->wParam = event.wParam;
     sent->lParam = static_cast<LPARAM>(event.lParam);
+    sent->action = [handle = sent->window, message = sent->message, wParam = sent->wParam,
+                    lParam = sent->lParam, transfer] {
+        return DeliverMarshalled(handle, message, wParam, lParam, transfer.get());
+    };
     sent->answer = [id](LRESULT result, bool delivered) {
         DeviceConnection::Get().Notify(cedev::SendReply{id, result, delivered ? 1u : 0u, 0});
     };
@@ -137,18 +155,17 @@ void OnKey(const cedev::KeyEvent& event)
 
 void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds)
 {
-    if (id == cedev::MessageId::WindowDumpQueryEvent && !fds.empty()) {
-        OnWindowDumpQuery(As<cedev::WindowDumpQueryEvent>(body), fds.front());
-        fds.erase(fds.begin());
-    }
-    for (int fd : fds)
-        close(fd);
-    fds.clear();
     switch (id) {
+    case cedev::MessageId::WindowDumpQueryEvent:
+        if (!fds.empty()) {
+            OnWindowDumpQuery(As<cedev::WindowDumpQueryEvent>(body), fds.front());
+            fds.front() = -1;  // the answer closes it
+        }
+        return;
     case cedev::MessageId::PostedMessageEvent:
         return OnPosted(As<cedev::PostedMessageEvent>(body));
     case cedev::MessageId::IncomingSendEvent:
-        return OnIncomingSend(As<cedev::IncomingSendEvent>(body));
+        return OnIncomingSend(As<cedev::IncomingSendEvent>(body), fds);
     case cedev::MessageId::SendResultEvent: {
         auto event = As<cedev::SendResultEvent>(body);
         std::lock_guard guard(KernelLock());

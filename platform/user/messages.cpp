@@ -3,6 +3,8 @@
 #include "kernel/clock.h"
 #include "kernel/handle_table.h"
 #include "user/device_connection.h"
+#include "user/message_marshalling.h"
+#include "user/message_transfer.h"
 #include "user/user_internal.h"
 
 #include <ce/errors.h>
@@ -83,8 +85,15 @@ LRESULT SendToOtherThread(const std::shared_ptr<Window>& window, UINT message, W
 
 LRESULT SendToOtherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const MarshalledSend send = MarshalSend(window, message, wParam, lParam);
+    if (send.error != 0 || send.answered) {
+        if (send.error != 0)
+            SetLastError(send.error);
+        return send.result;
+    }
     cedev::SendMessage request{FromHwnd(window), message, 0, wParam, static_cast<uint64_t>(lParam)};
-    auto reply = DeviceConnection::Get().Call<cedev::SendMessageReply>(request);
+    auto reply = DeviceConnection::Get().Call<cedev::SendMessageReply>(request, nullptr,
+                                                                      send.transfer ? send.transfer->Fd() : -1);
     if (reply.error != 0) {
         SetLastError(reply.error);
         return 0;
@@ -97,6 +106,8 @@ LRESULT SendToOtherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     RemoteResults().erase(id);
     if (!result.delivered)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    else if (!UnmarshalAnswer(send, message, lParam, result.result))
+        SetLastError(ERROR_NOACCESS);
     return result.result;
 }
 
@@ -207,8 +218,15 @@ bool RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRES
 
 using namespace ce;
 
+// The platform refuses to post a message whose parameters reach memory, to
+// any window: the poster may free that memory before the message is read,
+// and another process could never read it.
 CE_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (CarriesPointers(message)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
     if (!window)
         return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
     {
@@ -227,6 +245,10 @@ CE_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 CE_API BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (CarriesPointers(message)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
     if (threadId == GetCurrentThreadId())
         CurrentQueue();
     std::lock_guard guard(KernelLock());

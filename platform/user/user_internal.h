@@ -42,8 +42,8 @@ void NoteKeyMessage(const MSG& msg);
 // activation.cpp
 void ApplyActivationChange(const cedev::ActivationChange& change);
 
-// input.cpp: events from the device, on the reader thread.
-// Takes the descriptors that came with the event; those it does not keep it closes.
+// input.cpp: events from the device, on the reader thread. An event that
+// keeps one of `fds` takes it out (sets it to -1); the caller closes the rest.
 void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds);
 
 // device_events.cpp and processes.cpp: events about the device as a whole.

@@ -2,6 +2,7 @@
 // socket, for tests that need what libce would never send or would hide.
 #pragma once
 
+#include "protocol/descriptors.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,58 @@ void SendRecord(int fd, const T& body, uint32_t serial, uint32_t sizeOverride = 
     MessageHeader header{sizeOverride ? sizeOverride : uint32_t(sizeof(header) + sizeof(body)), T::kId, 0, serial};
     ASSERT_EQ(write(fd, &header, sizeof(header)), ssize_t(sizeof(header)));
     ASSERT_EQ(write(fd, &body, sizeof(body)), ssize_t(sizeof(body)));
+}
+
+// A record with one descriptor beside it, as libce sends a transfer.
+template <class T>
+void SendRecordWithFd(int fd, const T& body, uint32_t serial, int passFd)
+{
+    char record[sizeof(MessageHeader) + sizeof(T)];
+    const MessageHeader header{uint32_t(sizeof(record)), T::kId, 1, serial};
+    std::memcpy(record, &header, sizeof(header));
+    std::memcpy(record + sizeof(header), &body, sizeof(body));
+    iovec iov{record, sizeof(record)};
+    DescriptorRoom<1> control;
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    AttachDescriptors(msg, control, &passFd, 1);
+    ASSERT_EQ(sendmsg(fd, &msg, MSG_NOSIGNAL), ssize_t(sizeof(record)));
+}
+
+// The next record of type T, skipping the events before it, and the
+// descriptor that came with it (-1 when none did).
+template <class T>
+T NextRecordWithFd(int fd, int& received)
+{
+    T record{};
+    received = -1;
+    for (;;) {
+        MessageHeader header{};
+        iovec iov{&header, sizeof(header)};
+        DescriptorRoom<1> control;
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        ReceiveDescriptorsInto(msg, control);
+        if (recvmsg(fd, &msg, MSG_WAITALL | MSG_CMSG_CLOEXEC) != ssize_t(sizeof(header)))
+            break;
+        std::vector<char> body(header.size - sizeof(header));
+        if (recv(fd, body.data(), body.size(), MSG_WAITALL) != ssize_t(body.size()))
+            break;
+        std::vector<int> fds;
+        CollectDescriptors(msg, fds);
+        if (header.id != T::kId || body.size() != sizeof(T)) {
+            for (int unwanted : fds)
+                close(unwanted);
+            continue;
+        }
+        std::memcpy(&record, body.data(), sizeof(record));
+        received = fds.empty() ? -1 : fds.front();
+        return record;
+    }
+    ADD_FAILURE() << "the connection ended before record " << int(T::kId);
+    return record;
 }
 
 // The next record's header and body; false at the end of the stream. The

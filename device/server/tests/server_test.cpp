@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -243,6 +244,32 @@ TEST_F(TwoClientsTest, APendingSendIsAnsweredWhenItsReceiverEndsOrCannotDeliver)
         EXPECT_EQ(result.sendId, accepted.sendId) << row.name;
         EXPECT_EQ(result.delivered, row.expected) << row.name;
     }
+}
+
+// The server hands a send's transfer on as it came and reads nothing of
+// it; a descriptor beside any other record is malformed.
+TEST_F(TwoClientsTest, ASendsTransferReachesItsReceiverAndNoOtherRecordCarriesOne)
+{
+    const int transfer = memfd_create("transfer", MFD_CLOEXEC);
+    ASSERT_EQ(write(transfer, "abc", 3), 3);
+    test::SendRecordWithFd(other_, cedev::SendMessage{window_, 0x000C, 0, 0, 0x1234}, 30, transfer);
+    ASSERT_EQ(Next<SendMessageReply>(other_).error, 0u);
+    int received = -1;
+    const auto incoming = test::NextRecordWithFd<IncomingSendEvent>(owner_, received);
+    EXPECT_EQ(incoming.lParam, 0x1234u) << "the sender's number, as it sent it";
+    ASSERT_GE(received, 0);
+    char text[4] = {};
+    EXPECT_EQ(pread(received, text, 3, 0), 3);
+    EXPECT_STREQ(text, "abc");
+    close(received);
+
+    test::SendRecordWithFd(other_, cedev::Sync{}, 31, transfer);
+    close(transfer);
+    MessageHeader header{};
+    std::vector<char> body;
+    EXPECT_FALSE(Receive(other_, header, body)) << "a descriptor beside a Sync drops its client";
+    Send(owner_, cedev::Sync{}, 32);
+    EXPECT_EQ(test::NextRecord<SyncReply>(owner_).reserved, 0u) << "the other client is still served";
 }
 
 TEST(CompositorTest, OverlappingWindowsComposeInZOrderOverTheShell)

@@ -6,6 +6,13 @@
 //                                and never answers
 //   event NAME                   prints "new" or "exists" for a named event
 //                                and holds it until killed
+//   messages                     a window "Probe probeMessages" (as `window`)
+//                                holding a sorted list box with strings and an
+//                                owner-drawn one without (prints "lists A B",
+//                                their handles); prints "settext TEXT" for each
+//                                WM_SETTEXT, "copydata DATA BYTES TEXT" for
+//                                WM_COPYDATA (answering TRUE), and
+//                                "numbers W L" (hex) for WM_USER + 4
 // Each prints "ready" once it is set up.
 #include "user/window_pixels.h"
 
@@ -20,6 +27,20 @@
 
 namespace {
 
+void Print(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Narrow(LPCWSTR text)
+{
+    std::string narrow;
+    for (; text && *text; ++text)
+        narrow += static_cast<char>(*text);
+    return narrow;
+}
+
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_USER + 1) {
@@ -29,6 +50,21 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     if (message == WM_USER + 2)
         return static_cast<LRESULT>(wParam * 2);
+    if (message == WM_SETTEXT)
+        Print("settext " + Narrow(reinterpret_cast<LPCWSTR>(lParam)));
+    if (message == WM_COPYDATA) {
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        Print("copydata " + std::to_string(copy->dwData) + " " + std::to_string(copy->cbData) + " " +
+              std::string(static_cast<const char*>(copy->lpData), copy->lpData ? copy->cbData : 0));
+        return TRUE;
+    }
+    if (message == WM_USER + 4) {
+        char line[64];
+        std::snprintf(line, sizeof line, "numbers %llx %llx", static_cast<unsigned long long>(wParam),
+                      static_cast<unsigned long long>(lParam));
+        Print(line);
+        return 1;
+    }
     if (message == WM_USER + 3) {
         std::printf("hung\n");
         std::fflush(stdout);
@@ -70,6 +106,30 @@ int RunWindow(char** argv)
     return 0;
 }
 
+int RunMessages()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Procedure;
+    wc.lpszClassName = u"probeMessages";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, u"Probe probeMessages", WS_POPUP | WS_VISIBLE, 0, 30, 120,
+                                  120, nullptr, nullptr, nullptr, nullptr);
+    const auto list = [window](DWORD style, int y) {
+        return CreateWindowExW(0, WC_LISTBOX, u"", WS_CHILD | WS_VISIBLE | style, 0, y, 120, 60, window, nullptr,
+                               nullptr, nullptr);
+    };
+    HWND strings = list(LBS_SORT | LBS_HASSTRINGS, 0);
+    HWND numbers = list(LBS_OWNERDRAWFIXED, 60);
+    std::printf("lists %llx %llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(strings)),
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(numbers)));
+    CeWaitIdle();
+    Ready();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
 int RunEvent(char** argv)
 {
     std::string name = argv[2];
@@ -91,6 +151,8 @@ int main(int argc, char** argv)
         return RunWindow(argv);
     if (argc == 3 && std::strcmp(argv[1], "event") == 0)
         return RunEvent(argv);
-    std::fprintf(stderr, "usage: wm_probe window CLASS X Y W H COLOUR | event NAME\n");
+    if (argc == 2 && std::strcmp(argv[1], "messages") == 0)
+        return RunMessages();
+    std::fprintf(stderr, "usage: wm_probe window CLASS X Y W H COLOUR | event NAME | messages\n");
     return 2;
 }

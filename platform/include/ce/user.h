@@ -41,6 +41,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WM_GETFONT 0x0031
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
+#define WM_COPYDATA 0x004A
 #define WM_NOTIFY 0x004E
 #define WM_STYLECHANGING 0x007C
 #define WM_STYLECHANGED 0x007D
@@ -377,6 +378,15 @@ typedef struct tagWINDOWPOS {
     int cy;
     UINT flags;
 } WINDOWPOS, *PWINDOWPOS, *LPWINDOWPOS;
+
+// WM_COPYDATA: wParam is the sending window, lParam points at this record.
+// The receiver gets a copy of the cbData bytes at lpData, valid while it
+// handles the message, and treats them as read-only.
+typedef struct tagCOPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    PVOID lpData;
+} COPYDATASTRUCT, *PCOPYDATASTRUCT;
 
 // WM_STYLECHANGING proposes styleNew (the procedure may change it);
 // WM_STYLECHANGED reports both. wParam says which: GWL_STYLE or GWL_EXSTYLE.

@@ -294,5 +294,31 @@ TEST_F(MessagesTest, PostingToADestroyedWindowFails)
     DestroyWindow(next);
 }
 
+struct PostRow {
+    UINT message;
+    bool posted;  // false: refused with ERROR_MESSAGE_SYNC_ONLY
+};
+
+// Messages whose parameters reach memory may only be sent, even within the
+// poster's own thread; the rest are numbers and post as ever.
+TEST_F(MessagesTest, MessagesThatCarryPointersAreNeverPosted)
+{
+    const PostRow rows[] = {
+        {WM_SETTEXT, false},   {WM_GETTEXT, false}, {WM_COPYDATA, false},     {WM_WINDOWPOSCHANGED, false},
+        {LB_ADDSTRING, false}, {LB_GETTEXT, false}, {WM_GETTEXTLENGTH, true}, {LB_GETCOUNT, true},
+        {kM1, true},
+    };
+    for (const PostRow& row : rows) {
+        SetLastError(0);
+        EXPECT_EQ(PostMessageW(window_, row.message, 0, 0) != FALSE, row.posted) << std::hex << row.message;
+        EXPECT_EQ(PostThreadMessageW(GetCurrentThreadId(), row.message, 0, 0) != FALSE, row.posted)
+            << std::hex << row.message;
+        EXPECT_EQ(GetLastError(), row.posted ? 0u : static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY)) << std::hex
+                                                                                                  << row.message;
+    }
+    MessageLog::Instance().Pump();
+    MessageLog::Instance().Take();
+}
+
 }  // namespace
 }  // namespace ce::test
