@@ -196,6 +196,11 @@ bool MessageQueue::KillTimerLocked(HWND window, UINT_PTR id)
     return true;
 }
 
+bool MessageQueue::HasTimerProcLocked(TIMERPROC proc) const
+{
+    return std::any_of(timers_.begin(), timers_.end(), [proc](const QueueTimer& t) { return t.proc == proc; });
+}
+
 void MessageQueue::ForgetWindowLocked(HWND window)
 {
     PaintedLocked(window);

@@ -69,6 +69,8 @@ public:
     void PaintedLocked(HWND window);
     void SetTimerLocked(const QueueTimer& timer);
     bool KillTimerLocked(HWND window, UINT_PTR id);
+    // Whether a timer of this queue calls `proc`.
+    bool HasTimerProcLocked(TIMERPROC proc) const;
     void ForgetWindowLocked(HWND window);
     // The owner thread ends: the queue takes nothing more and empties; the
     // sent messages it never handled are returned for answering.

@@ -350,9 +350,19 @@ CE_API LRESULT DispatchMessageW(const MSG* msg)
 {
     if (!msg)
         return 0;
+    // Only a procedure that a timer of this thread names is called: a
+    // WM_TIMER posted with any other number, from this process or another,
+    // would have the thread jump to it.
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        bool known;
+        {
+            auto queue = CurrentQueue();
+            std::lock_guard guard(KernelLock());
+            known = queue->HasTimerProcLocked(proc);
+        }
+        if (known)
+            proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
     if (!msg->hwnd)

@@ -320,5 +320,30 @@ TEST_F(MessagesTest, MessagesThatCarryPointersAreNeverPosted)
     MessageLog::Instance().Take();
 }
 
+std::atomic<int> g_timerCalls{0};
+void CALLBACK CountingTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_timerCalls;
+}
+void CALLBACK UnsetTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_timerCalls += 100;
+}
+
+// A WM_TIMER's lParam is called only when a timer of the thread names it;
+// any other number, posted by whoever, is never jumped to.
+TEST_F(MessagesTest, DispatchCallsOnlyATimerProcedureOfTheThread)
+{
+    g_timerCalls = 0;
+    ASSERT_NE(SetTimer(window_, 3, 1000, CountingTimerProc), 0u);
+    for (LPARAM proc : {reinterpret_cast<LPARAM>(CountingTimerProc), reinterpret_cast<LPARAM>(UnsetTimerProc),
+                        static_cast<LPARAM>(0x1234)}) {
+        const MSG msg{window_, WM_TIMER, 3, proc, 0, {}};
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(g_timerCalls, 1);
+    KillTimer(window_, 3);
+}
+
 }  // namespace
 }  // namespace ce::test
