@@ -50,6 +50,10 @@ constexpr Marshalling ListBoxItem(UINT message, Carries carries, UINT lengthMess
 {
     return {message, carries, 0, lengthMessage, LBS_OWNERDRAWFIXED, LBS_HASSTRINGS};
 }
+constexpr Marshalling ComboBoxItem(UINT message, Carries carries, UINT lengthMessage = 0)
+{
+    return {message, carries, 0, lengthMessage, CBS_OWNERDRAWFIXED, CBS_HASSTRINGS};
+}
 
 constexpr Marshalling kMarshalling[] = {
     Plain(WM_SETTEXT, Carries::String),
@@ -71,6 +75,13 @@ constexpr Marshalling kMarshalling[] = {
     ListBoxItem(LB_GETTEXT, Carries::ItemText, LB_GETTEXTLEN),
     Structure(LB_GETITEMRECT, Carries::InOut, sizeof(RECT)),
     Plain(LB_GETSELITEMS, Carries::Indexes),
+    ComboBoxItem(CB_ADDSTRING, Carries::ItemString),
+    ComboBoxItem(CB_INSERTSTRING, Carries::ItemString),
+    ComboBoxItem(CB_FINDSTRING, Carries::ItemString),
+    ComboBoxItem(CB_FINDSTRINGEXACT, Carries::ItemString),
+    ComboBoxItem(CB_SELECTSTRING, Carries::ItemString),
+    ComboBoxItem(CB_GETLBTEXT, Carries::ItemText, CB_GETLBTEXTLEN),
+    Structure(CB_GETDROPPEDCONTROLRECT, Carries::InOut, sizeof(RECT)),
 };
 
 // LB_ERR and CB_ERR: what an item message answers when it cannot be served.

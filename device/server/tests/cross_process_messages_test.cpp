@@ -27,7 +27,8 @@ protected:
         ASSERT_EQ(lists.rfind("lists ", 0), 0u) << lists;
         char* end = nullptr;
         strings_ = Handle(std::strtoull(lists.c_str() + 6, &end, 16));
-        numbers_ = Handle(std::strtoull(end, nullptr, 16));
+        numbers_ = Handle(std::strtoull(end, &end, 16));
+        combo_ = Handle(std::strtoull(end, nullptr, 16));
         ASSERT_EQ(probe_->Line(), "ready");
         target_ = FindWindowW(u"probeMessages", nullptr);
         ASSERT_NE(target_, nullptr);
@@ -49,6 +50,7 @@ protected:
     HWND target_ = nullptr;
     HWND strings_ = nullptr;
     HWND numbers_ = nullptr;
+    HWND combo_ = nullptr;
 };
 
 struct TextRow {
@@ -150,9 +152,11 @@ TEST_F(CrossProcessMessagesTest, PointerMessagesAreNeverPostedToAnotherProcess)
     ExpectNothingMoreArrived();
 }
 
+enum class List { Strings, Numbers, Combo };
+
 struct ListRow {
     const char* name;
-    bool strings;  // to the list box with strings, else to the one without
+    List list;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -163,18 +167,23 @@ TEST_F(CrossProcessMessagesTest, ListBoxItemsAreStringsOnlyWhereTheControlKeepsS
 {
     const auto text = [](const char16_t* s) { return reinterpret_cast<LPARAM>(s); };
     const ListRow rows[] = {
-        {"add beta", true, LB_ADDSTRING, 0, text(u"beta"), 0},
-        {"add alpha, sorted first", true, LB_ADDSTRING, 0, text(u"alpha"), 0},
-        {"insert gamma", true, LB_INSERTSTRING, 2, text(u"gamma"), 2},
-        {"find BETA", true, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text(u"BETA"), 1},
-        {"find a prefix", true, LB_FINDSTRING, static_cast<WPARAM>(-1), text(u"gam"), 2},
-        {"length of beta", true, LB_GETTEXTLEN, 1, 0, 4},
-        {"item data, not a string", false, LB_ADDSTRING, 0, 0x1234, 0},
-        {"its data", false, LB_GETITEMDATA, 0, 0, 0x1234},
-        {"found by its data", false, LB_FINDSTRING, static_cast<WPARAM>(-1), 0x1234, 0},
+        {"add beta", List::Strings, LB_ADDSTRING, 0, text(u"beta"), 0},
+        {"add alpha, sorted first", List::Strings, LB_ADDSTRING, 0, text(u"alpha"), 0},
+        {"insert gamma", List::Strings, LB_INSERTSTRING, 2, text(u"gamma"), 2},
+        {"find BETA", List::Strings, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text(u"BETA"), 1},
+        {"find a prefix", List::Strings, LB_FINDSTRING, static_cast<WPARAM>(-1), text(u"gam"), 2},
+        {"length of beta", List::Strings, LB_GETTEXTLEN, 1, 0, 4},
+        {"item data, not a string", List::Numbers, LB_ADDSTRING, 0, 0x1234, 0},
+        {"its data", List::Numbers, LB_GETITEMDATA, 0, 0, 0x1234},
+        {"found by its data", List::Numbers, LB_FINDSTRING, static_cast<WPARAM>(-1), 0x1234, 0},
+        {"combo: add one", List::Combo, CB_ADDSTRING, 0, text(u"one"), 0},
+        {"combo: add two", List::Combo, CB_ADDSTRING, 0, text(u"two"), 1},
+        {"combo: find TWO", List::Combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text(u"TWO"), 1},
+        {"combo: select by prefix", List::Combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), text(u"o"), 0},
     };
+    const HWND lists[] = {strings_, numbers_, combo_};
     for (const ListRow& row : rows)
-        EXPECT_EQ(SendMessageW(row.strings ? strings_ : numbers_, row.message, row.wParam, row.lParam), row.result)
+        EXPECT_EQ(SendMessageW(lists[static_cast<int>(row.list)], row.message, row.wParam, row.lParam), row.result)
             << row.name;
 
     WCHAR buffer[16];
@@ -183,6 +192,10 @@ TEST_F(CrossProcessMessagesTest, ListBoxItemsAreStringsOnlyWhereTheControlKeepsS
     EXPECT_EQ(std::u16string(buffer), u"beta");
     EXPECT_EQ(buffer[5], u'#') << "nothing beyond the item's length and terminator";
     EXPECT_EQ(SendMessageW(strings_, LB_GETTEXT, 7, reinterpret_cast<LPARAM>(buffer)), LB_ERR);
+    EXPECT_EQ(SendMessageW(combo_, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_EQ(std::u16string(buffer), u"two");
+    EXPECT_EQ(SendMessageW(combo_, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(buffer)), 3);
+    EXPECT_EQ(std::u16string(buffer), u"one") << "the selected item shows in the field";
 
     ULONG_PTR data[2] = {};
     EXPECT_EQ(SendMessageW(numbers_, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(data)),

@@ -7,9 +7,10 @@
 //   event NAME                   prints "new" or "exists" for a named event
 //                                and holds it until killed
 //   messages                     a window "Probe probeMessages" (as `window`)
-//                                holding a sorted list box with strings and an
-//                                owner-drawn one without (prints "lists A B",
-//                                their handles); prints "settext TEXT" for each
+//                                holding a sorted list box with strings, an
+//                                owner-drawn one without and a drop-down list
+//                                combo box (prints "lists A B C", their
+//                                handles); prints "settext TEXT" for each
 //                                WM_SETTEXT, "copydata DATA BYTES TEXT" for
 //                                WM_COPYDATA (answering TRUE), and
 //                                "numbers W L" (hex) for WM_USER + 4
@@ -114,14 +115,21 @@ int RunMessages()
     RegisterClassW(&wc);
     HWND window = CreateWindowExW(0, wc.lpszClassName, u"Probe probeMessages", WS_POPUP | WS_VISIBLE, 0, 30, 120,
                                   120, nullptr, nullptr, nullptr, nullptr);
-    const auto list = [window](DWORD style, int y) {
-        return CreateWindowExW(0, WC_LISTBOX, u"", WS_CHILD | WS_VISIBLE | style, 0, y, 120, 60, window, nullptr,
+    const auto control = [window](LPCWSTR className, DWORD style, int y) {
+        return CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, 0, y, 120, 40, window, nullptr,
                                nullptr, nullptr);
     };
-    HWND strings = list(LBS_SORT | LBS_HASSTRINGS, 0);
-    HWND numbers = list(LBS_OWNERDRAWFIXED, 60);
-    std::printf("lists %llx %llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(strings)),
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(numbers)));
+    const HWND lists[] = {control(WC_LISTBOX, LBS_SORT | LBS_HASSTRINGS, 0),
+                          control(WC_LISTBOX, LBS_OWNERDRAWFIXED, 40),
+                          control(WC_COMBOBOX, CBS_DROPDOWNLIST, 80)};
+    std::string line = "lists";
+    for (HWND list : lists) {
+        char handle[24];
+        const auto value = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(list));
+        std::snprintf(handle, sizeof handle, " %llx", value);
+        line += handle;
+    }
+    Print(line);
     CeWaitIdle();
     Ready();
     MSG msg;
