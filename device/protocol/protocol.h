@@ -20,7 +20,7 @@
 namespace cedev {
 
 // Raised whenever a record changes shape or meaning.
-inline constexpr uint32_t kProtocolVersion = 5;
+inline constexpr uint32_t kProtocolVersion = 6;
 
 // The socket's file name inside the device directory.
 inline constexpr const char* kSocketName = "device.sock";
@@ -100,6 +100,8 @@ enum class MessageId : uint16_t {
     WindowInfoReply,
     SetWindowText,
     SetWindowTextReply,
+    SetExStyle,
+    SetExStyleReply,
     // The cursor.
     SetCursor,
     SetCursorReply,
@@ -574,6 +576,20 @@ struct SetWindowTextReply {
     uint32_t error;
 };
 
+// A top-level window's new extended style (WS_EX_*), for what the server
+// acts on: WS_EX_NOACTIVATE, and WS_EX_CAPTIONOKBTN, the window's ok button
+// in the taskbar while it is the active window. The client's own window only.
+struct SetExStyle {
+    static constexpr MessageId kId = MessageId::SetExStyle;
+    uint64_t window;
+    uint32_t exStyle;
+    uint32_t reserved;
+};
+struct SetExStyleReply {
+    static constexpr MessageId kId = MessageId::SetExStyleReply;
+    uint32_t error;  // 0 or ERROR_INVALID_WINDOW_HANDLE
+};
+
 // ---- The cursor ------------------------------------------------------------
 
 // The cursors the device can show. A pen device has no pointer: the one
@@ -675,6 +691,7 @@ constexpr uint32_t BodySize(MessageId id)
         CEDEV_RECORD(WindowInfoReply) CEDEV_RECORD(SetWindowText) CEDEV_RECORD(SetWindowTextReply)
         CEDEV_RECORD(SetCursor) CEDEV_RECORD(SetCursorReply) CEDEV_RECORD(DumpWindows)
         CEDEV_RECORD(DumpWindowsReply) CEDEV_RECORD(WindowDumpReport) CEDEV_RECORD(WindowDumpQueryEvent)
+        CEDEV_RECORD(SetExStyle) CEDEV_RECORD(SetExStyleReply)
 #undef CEDEV_RECORD
     default:
         return 0;

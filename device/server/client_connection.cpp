@@ -60,6 +60,7 @@ bool ClientMaySend(MessageId id)
     case MessageId::IdleReport:
     case MessageId::WindowInfo:
     case MessageId::SetWindowText:
+    case MessageId::SetExStyle:
     case MessageId::SetCursor:
     case MessageId::DumpWindows:
     case MessageId::WindowDumpReport:

@@ -26,6 +26,10 @@ public:
     void Rotate(int width, int height);
     // The time the taskbar shows; answers the screen area to compose anew.
     Rect SetClock(const std::string& text) { return shell_.SetClock(text); }
+    // The active window's title and ok button in the taskbar; answers the
+    // screen area to compose anew.
+    Rect SetTitle(const std::u16string& title, bool okButton) { return shell_.SetTitle(title, okButton); }
+    Rect OkButtonArea() const { return shell_.OkButtonArea(); }
     // The cursor drawn over everything; answers the screen area to compose anew.
     Rect SetCursor(CursorShape shape);
 

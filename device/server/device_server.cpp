@@ -163,6 +163,7 @@ void DeviceServer::Dispatch(const epoll_event& event)
         else
             Log(std::string("fault: ") + error.what());
     }
+    UpdateTaskbar();  // whatever the event changed: activation, a title, an ok button
 }
 
 void DeviceServer::Accept()
@@ -224,6 +225,7 @@ void DeviceServer::Serve(ClientConnection& client)
     while (client.NextRecord(header, body, error)) {
         if (!Handle(client, header, body))
             return;  // the handler dropped the client
+        UpdateTaskbar();  // before any later request of the client looks at it
         if (client.closeAfterFlush)
             break;
     }

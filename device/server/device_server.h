@@ -100,6 +100,7 @@ private:
     bool IdleReport(ClientConnection& client, uint32_t serial, const cedev::IdleReport& request);
     bool WindowInfo(ClientConnection& client, uint32_t serial, const cedev::WindowInfo& request);
     bool SetWindowText(ClientConnection& client, uint32_t serial, const cedev::SetWindowText& request);
+    bool SetExStyle(ClientConnection& client, uint32_t serial, const cedev::SetExStyle& request);
     bool SetCursor(ClientConnection& client, uint32_t serial, const cedev::SetCursor& request);
     bool DumpWindows(ClientConnection& client, uint32_t serial, const cedev::DumpWindows& request);
     bool WindowDumpReport(ClientConnection& client, uint32_t serial, const cedev::WindowDumpReport& request);
@@ -120,6 +121,11 @@ private:
     void FinishDump(const PendingDump& dump);
     void ExpireDumps();
     void ArmDumpTimer();
+    // The taskbar (taskbar_handlers.cpp): the active window's title and ok
+    // button, brought up to date after every event of the loop.
+    void UpdateTaskbar();
+    // Whether the shell's ok button took this pen input.
+    bool TaskbarPen(PenAction action, int x, int y);
 
     // Shared steps of the handlers.
     uint32_t CreationError(ClientConnection& client, uint64_t parent);
@@ -156,6 +162,8 @@ private:
     WindowDumps dumps_;
     int dumpTimerFd_ = -1;
     ClientId cursorOwner_ = 0;  // who set the cursor that shows; 0 when none shows
+    uint64_t okWindow_ = 0;     // whose ok button the taskbar shows; 0 when none shows
+    uint64_t okPressed_ = 0;    // whose ok button the pen holds down
     ShellClock clock_;
 };
 

@@ -86,6 +86,7 @@ bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header,
         CEDEV_HANDLE(IdleReport)
         CEDEV_HANDLE(WindowInfo)
         CEDEV_HANDLE(SetWindowText)
+        CEDEV_HANDLE(SetExStyle)
         CEDEV_HANDLE(SetCursor)
         CEDEV_HANDLE(DumpWindows)
         CEDEV_HANDLE(WindowDumpReport)
@@ -484,6 +485,10 @@ bool DeviceServer::ReleaseName(ClientConnection& client, uint32_t, const cedev::
 bool DeviceServer::InjectPen(ClientConnection& client, uint32_t serial, const cedev::InjectPen& request)
 {
     auto route = input_.Pen(windows_, request.x, request.y, request.down != 0);
+    if (route && !route->window && TaskbarPen(route->action, request.x, request.y)) {
+        client.Send(InjectPenReply{0}, serial);
+        return true;
+    }
     if (route && route->action == PenAction::Down) {
         ServerWindow* target = route->window ? windows_.Find(route->window) : nullptr;
         // A tap on the shell deactivates; a WS_EX_NOACTIVATE window takes the
@@ -559,6 +564,16 @@ bool DeviceServer::SetWindowText(ClientConnection& client, uint32_t serial, cons
     if (window)
         window->windowName = *windowName;
     client.Send(SetWindowTextReply{window ? 0u : static_cast<uint32_t>(ERROR_INVALID_WINDOW_HANDLE)}, serial);
+    return true;
+}
+
+bool DeviceServer::SetExStyle(ClientConnection& client, uint32_t serial, const cedev::SetExStyle& request)
+{
+    ServerWindow* window = windows_.FindOwned(request.window, client.Id());
+    if (window && window->TopLevel())
+        window->exStyle = request.exStyle;
+    const bool known = window && window->TopLevel();
+    client.Send(SetExStyleReply{known ? 0u : static_cast<uint32_t>(ERROR_INVALID_WINDOW_HANDLE)}, serial);
     return true;
 }
 

@@ -16,7 +16,7 @@
 // gets WM_DESTROY), then every page's callback hears PSPCB_RELEASE.
 #include "commctrl/property_sheet.h"
 
-#include "protocol/protocol.h"
+#include "shell/full_screen_dialog.h"
 #include "user/modal_loop.h"
 
 #include <ce/errors.h>
@@ -61,10 +61,9 @@ RECT PageArea(const Sheet& sheet)
 // tabs takes the bottom, the pages the rest.
 void LayOut(Sheet& sheet)
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    const int top = cedev::TaskbarHeight(width, height);
-    const int bottom = height - cedev::SoftKeyBandHeight(width, height);
-    MoveWindow(sheet.window, 0, top, width, bottom - top, TRUE);
+    RECT screen;
+    ShellDialogArea(SHIDIF_SIZEDLGFULLSCREEN, screen);
+    MoveWindow(sheet.window, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top, TRUE);
     RECT client;
     GetClientRect(sheet.window, &client);
     RECT display = client;
@@ -176,10 +175,12 @@ void AddTabs(const Sheet& sheet)
 }
 
 // Builds the sheet inside its dialog: tabs, layout, the start page. A start
-// page that cannot be created fails the whole sheet.
+// page that cannot be created fails the whole sheet. The pocket sheet always
+// has the ok button, in the taskbar with its title.
 void InitSheet(Sheet& sheet)
 {
     SetWindowTextW(sheet.window, sheet.title.c_str());
+    SHDoneButton(sheet.window, SHDB_SHOW);
     INITCOMMONCONTROLSEX tabs{sizeof tabs, ICC_TAB_CLASSES};
     InitCommonControlsEx(&tabs);
     sheet.tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | TCS_BOTTOM | WS_TABSTOP, 0, 0, 0, 0,

@@ -1,4 +1,5 @@
 // The default handling of messages a window procedure passes on.
+#include "shell/full_screen_dialog.h"
 #include "user/user_internal.h"
 
 #include <ce/gdi.h>
@@ -6,6 +7,16 @@
 using namespace ce;
 
 namespace {
+
+// The action key that nothing took presses the ok button of the window's
+// top-level window, when that window shows one. (In a dialog the dialog
+// manager takes the key first: it presses the default button.)
+void ActionKeyToOk(HWND window)
+{
+    HWND top = GetAncestor(window, GA_ROOT);
+    if (top && (static_cast<DWORD>(GetWindowLongW(top, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN))
+        PostMessageW(top, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+}
 
 // What a window hears after it was placed: where its client area lies
 // (screen pixels for a top-level window, parent client pixels for a child)
@@ -91,6 +102,14 @@ CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return DefaultTextMessage(window, message, wParam, lParam);
+    case WM_SETTINGCHANGE:
+        if (wParam == SETTINGCHANGE_RESET)
+            FollowScreen(window);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == cedev::kActionKey)
+            ActionKeyToOk(window);
+        return 0;
     default:
         return 0;
     }

@@ -87,6 +87,7 @@ struct Window {
 
     bool frameDirty = false;  // the frame and scroll bars wait for WM_NCPAINT
     ScrollBarState scroll[3];  // by SB_HORZ, SB_VERT and SB_CTL
+    DWORD shellSizing = 0;    // SHIDIF_* sizing of a full-screen dialog, kept for rotation
 
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
     bool Enabled() const { return (style & WS_DISABLED) == 0; }

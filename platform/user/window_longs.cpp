@@ -1,6 +1,7 @@
 // Window and class longs: the named ones at negative indexes and the extra
 // bytes (cbWndExtra, cbClsExtra) at non-negative byte offsets. A change of
 // style is announced to the window before and after, as the platform does.
+#include "user/device_connection.h"
 #include "user/user_internal.h"
 
 #include <ce/errors.h>
@@ -104,6 +105,17 @@ LONG_PTR AccessLong(HWND handle, const LongAccess& access)
     return old;
 }
 
+// The device acts on some extended styles of a top-level window (its
+// activation, its ok button in the taskbar), so it hears of each change.
+void TellDeviceExStyle(HWND handle, DWORD exStyle)
+{
+    DeviceConnection* device = DeviceConnection::IfConnected();
+    auto window = WindowTable::Instance().Find(handle);
+    if (!device || !window || window->parent)
+        return;
+    device->Call<cedev::SetExStyleReply>(cedev::SetExStyle{FromHwnd(handle), exStyle, 0});
+}
+
 // WM_STYLECHANGING may change the proposed style; WM_STYLECHANGED follows
 // once it is stored. Both are sent even when the value stays the same.
 LONG_PTR ChangeStyle(HWND handle, int index, LONG_PTR value)
@@ -116,6 +128,8 @@ LONG_PTR ChangeStyle(HWND handle, int index, LONG_PTR value)
     const LONG_PTR stored = change.styleNew;
     const LONG_PTR old = AccessLong(handle, {index, sizeof(LONG), &stored});
     change.styleOld = static_cast<DWORD>(old);
+    if (index == GWL_EXSTYLE && change.styleOld != change.styleNew)
+        TellDeviceExStyle(handle, change.styleNew);
     SendMessageW(handle, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     SetLastError(ERROR_SUCCESS);
     return old;

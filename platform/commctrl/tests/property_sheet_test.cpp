@@ -3,12 +3,14 @@
 //
 // A modal sheet runs inside PropertySheetW, so each test hands the sheet a
 // script: steps that run one at a time from the sheet's own loop.
+#include "shell/tests/taskbar_probe.h"
 #include "user/tests/device_fixture.h"
 #include "user/tests/dialog_template_writer.h"
 
 #include "protocol/protocol.h"
 
 #include <ce/prsht.h>
+#include <ce/shell.h>
 
 #include <deque>
 #include <functional>
@@ -299,6 +301,31 @@ TEST_F(PropertySheetTest, TheSheetFillsTheScreenBetweenTaskbarAndSoftKeysWithIts
         EndDialog(script_.pages[1], 1);
     });
     EXPECT_EQ(Run(2), 1);
+}
+
+// The sheet names itself in the taskbar beside its ok button, which applies
+// and ends it; a page's own SHInitDialog leaves it where the sheet put it.
+TEST_F(PropertySheetTest, TheTaskbarsOkAppliesAndEndsTheSheetAndAPageKeepsItsPlace)
+{
+    Step([&] {
+        RECT before, after;
+        GetWindowRect(script_.pages[0], &before);
+        SHINITDLGINFO info{SHIDIM_FLAGS, script_.pages[0],
+                           SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU};
+        EXPECT_TRUE(SHInitDialog(&info));
+        GetWindowRect(script_.pages[0], &after);
+        EXPECT_TRUE(EqualRect(&before, &after)) << "the page keeps the sheet's page area";
+        const RECT title = TaskbarPixels(cedev::ShellPainter::kTitleColour, 0, InProcessDevice::kWidth / 2);
+        EXPECT_FALSE(IsRectEmpty(&title)) << "the sheet's title in the taskbar";
+    });
+    Step([&] {
+        const RECT ok = TaskbarOkButton();
+        ASSERT_FALSE(IsRectEmpty(&ok));
+        TapScreen(ok);
+    });
+    EXPECT_EQ(Run(2), 1);
+    EXPECT_EQ(script_.events, Events({"getversion", "gettitle", "initialized", "create 0", "init 0", "setactive 0",
+                                      "killactive 0", "apply 0", "destroy 0", "release 0", "release 1"}));
 }
 
 }  // namespace

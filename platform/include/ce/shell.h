@@ -63,6 +63,22 @@ typedef LPSHELLEXECUTEINFOW LPSHELLEXECUTEINFO;
 #define SHCMBF_COLORBK 0x0008u
 #define SHCMBF_HMENU 0x0010u
 
+// Full-screen dialogs (SHInitDialog). dwMask says which members count.
+#define SHIDIM_FLAGS 0x0001u
+#define SHIDIF_DONEBUTTON 0x0001u           // the ok button in the taskbar
+#define SHIDIF_SIZEDLG 0x0002u              // sized above the input panel (never shown here)
+#define SHIDIF_SIZEDLGFULLSCREEN 0x0004u    // below the taskbar, above the soft-key band
+#define SHIDIF_SIPDOWN 0x0008u              // closes the input panel
+#define SHIDIF_FULLSCREENNOMENUBAR 0x0010u  // below the taskbar to the screen's bottom
+#define SHIDIF_EMPTYMENU 0x0020u            // an empty soft-key bar
+#define SHIDIF_WANTSCROLLBAR 0x0040u
+#define SHIDIF_CANCELBUTTON 0x0080u
+
+// SHDoneButton's states.
+#define SHDB_SHOW 0x0001u
+#define SHDB_HIDE 0x0002u
+#define SHDB_SHOWCANCEL 0x0004u
+
 // A menu-bar resource is RCDATA: the menu id, the number of buttons, then
 // per button its image index (I_IMAGENONE), command id, state, style, the
 // string id of its label, 0, and the index of its pop-up (NOMENU for none).
@@ -86,6 +102,12 @@ typedef struct tagSHMENUBARINFO {
     COLORREF clrBk;      // with SHCMBF_COLORBK
 } SHMENUBARINFO, *PSHMENUBARINFO;
 
+typedef struct tagSHINITDIALOG {
+    DWORD dwMask;   // SHIDIM_FLAGS
+    HWND hDlg;
+    DWORD dwFlags;  // SHIDIF_*
+} SHINITDLGINFO, *PSHINITDLGINFO;
+
 CE_BEGIN_DECLS
 
 CE_API BOOL SHSipInfo(UINT action, UINT param, PVOID info, UINT winIni);
@@ -103,6 +125,15 @@ CE_API BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 // for the icon whose resource id is N; icons must be 1. Fills *large
 // (SM_CXICON) and *small (SM_CXSMICON) where given and answers the large
 // one when both are asked for. The icons are the caller's to destroy.
+// Makes a dialog a full-screen one of the pocket shell; call it while the
+// dialog handles WM_INITDIALOG. A child dialog (a page of a property sheet)
+// keeps the place its parent gives it; only the ok button goes to its
+// top-level window.
+CE_API BOOL SHInitDialog(PSHINITDLGINFO info);
+// Shows or hides a top-level window's ok button (WS_EX_CAPTIONOKBTN): the
+// taskbar shows it while the window is active, and a tap on it sends the
+// window WM_COMMAND IDOK.
+CE_API BOOL SHDoneButton(HWND requester, DWORD state);
 CE_API HICON ExtractIconExW(LPCWSTR file, int iconIndex, HICON* large, HICON* small, UINT icons);
 
 CE_END_DECLS

@@ -167,6 +167,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define WS_EX_WINDOWEDGE 0x00000100
 #define WS_EX_CLIENTEDGE 0x00000200
 #define WS_EX_NOACTIVATE 0x08000000
+#define WS_EX_CAPTIONOKBTN 0x80000000  // the pocket shell's ok button in the taskbar
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
