@@ -1,6 +1,8 @@
 // The records of the plugin contract have fixed layouts on the 32-bit device.
 // Compiled for a 32-bit target only (syntax check, nothing to link).
 #include <VantoroPlugin.h>
+// The settings applet's control-panel record, checked in its header.
+#include <ce/cpl.h>
 
 #include <stddef.h>
 

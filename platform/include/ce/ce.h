@@ -13,5 +13,6 @@
 #include <ce/commctrl.h>
 #include <ce/prsht.h>
 #include <ce/toolhelp.h>
+#include <ce/cpl.h>
 #include <ce/ole.h>
 #include <ce/gdi.h>
