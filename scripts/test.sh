@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a warnings-as-errors build and its
-# tests, an AddressSanitizer + UndefinedBehaviorSanitizer build and its tests,
-# the ThreadSanitizer build of the threading tests, and the 32-bit layout check
-# of the plugin SDK. Ends with one summary line; exits non-zero on any failure.
+# tests, an install of that build (the plugin template built against it, a
+# device run from it, its Debian package), an AddressSanitizer +
+# UndefinedBehaviorSanitizer build and its tests, the ThreadSanitizer build of
+# the threading tests, and the 32-bit layout check of the plugin SDK. Ends with one summary line; exits non-zero on any failure.
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -52,6 +53,12 @@ suite() {
 
 mkdir -p build
 suite "warnings as errors" build/werror "-DCE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo" "" ""
+echo "== install, the SDK outside the tree, the Debian package"
+if bash scripts/test-install.sh build/werror >build/install-test.log 2>&1; then
+  passed=$((passed + 1)); tail -n 1 build/install-test.log
+else
+  failed=$((failed + 1)); tail -n 5 build/install-test.log; problems+=("install test failed (build/install-test.log)")
+fi
 suite "address + undefined sanitizers" build/asan \
   "-DCE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DCE_SANITIZE=address,undefined -DCE_BUILD_BENCH=OFF" "" ""
 # The ThreadSanitizer runtime of this compiler needs the classic address-space

@@ -55,14 +55,12 @@ bool ParseStart(const Args& args, StartOptions& options, std::string& problem)
 
 std::filesystem::path Sibling(const char* name)
 {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / name;
+    return OwnDirectory() / name;
 }
 
 std::string ServerPath()
 {
-    const auto beside = Sibling("cedevd");
-    return std::filesystem::exists(beside) ? beside.string() : std::string(CEDEVD_PATH);
+    return Sibling("cedevd").string();
 }
 
 // The server in a session of its own, its log in the device directory; the

@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kManifestName = "cedev-install.txt";
 
-std::filesystem::path OwnDirectory()
-{
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-}
-
 // Whether `folder` (created or not) stays inside `root` (canonical) when
 // the links on the way to it are followed: the part that exists is resolved,
 // and what is still to be created is created inside it.
@@ -54,7 +48,24 @@ bool Replace(const std::filesystem::path& root, const std::filesystem::path& fro
     return !code;
 }
 
+// The list of device files: beside cedev in a build tree, where each line
+// names a built file by its absolute path; in the device image's folder of
+// an install, where each line names a file relative to the list.
+std::filesystem::path FindManifest()
+{
+    const std::filesystem::path beside = OwnDirectory() / kManifestName;
+    if (std::filesystem::exists(beside))
+        return beside;
+    return (OwnDirectory() / CEDEV_INSTALLED_IMAGE / kManifestName).lexically_normal();
+}
+
 }  // namespace
+
+std::filesystem::path OwnDirectory()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
 
 std::filesystem::path FsPathOf(const std::filesystem::path& device, const std::string& devicePath)
 {
@@ -84,9 +95,10 @@ bool InstallDevice(const std::filesystem::path& device, std::string& error, int*
         error = "cannot use the device's files in " + (device / "fs").string();
         return false;
     }
-    std::ifstream manifest(OwnDirectory() / kManifestName);
+    const std::filesystem::path manifestPath = FindManifest();
+    std::ifstream manifest(manifestPath);
     if (!manifest) {
-        error = "no list of device programs next to cedev (" + (OwnDirectory() / kManifestName).string() + ")";
+        error = "no list of device programs (" + manifestPath.string() + ")";
         return false;
     }
     int installed = 0;
@@ -94,7 +106,9 @@ bool InstallDevice(const std::filesystem::path& device, std::string& error, int*
         const size_t tab = line.find('\t');
         if (tab == std::string::npos)
             continue;
-        if (!Replace(root, line.substr(tab + 1), FsPathOf(device, line.substr(0, tab)), error))
+        // Relative entries are relative to the list; absolute ones stay as they are.
+        const std::filesystem::path file = manifestPath.parent_path() / line.substr(tab + 1);
+        if (!Replace(root, file, FsPathOf(device, line.substr(0, tab)), error))
             return false;
         ++installed;
     }

@@ -14,6 +14,7 @@
 #include <ce/cedev.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -37,17 +38,36 @@ uint32_t ExitCodeOfStatus(int status)
     return WIFSIGNALED(status) ? 128u + static_cast<uint32_t>(WTERMSIG(status)) : 0u;
 }
 
-// The server's environment with the device's two variables set for the program.
+// The platform library of an installed server, which every program and
+// module of its devices runs on: the files of a device are copies, so they
+// cannot carry where the library is. Empty in a build tree, whose programs
+// name their library themselves.
+std::string InstalledLibraryFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / CEDEVD_INSTALLED_LIBDIR;
+    return std::filesystem::exists(folder / "libce.so", error) ? folder.lexically_normal().string() : std::string();
+}
+
+// The server's environment with the device's two variables set for the
+// program, and the installed platform library ahead of any other.
 std::vector<std::string> ProgramEnvironment(const std::filesystem::path& device, const std::u16string& devicePath)
 {
     std::vector<std::string> env;
     const std::string deviceVar = CEDEV_DEVICE_ENV "=";
     const std::string programVar = CEDEV_PROGRAM_ENV "=";
+    const std::string libraryVar = "LD_LIBRARY_PATH=";
+    const std::string library = InstalledLibraryFolder();
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
+        if (!library.empty() && entry.starts_with(libraryVar))
+            entry.insert(libraryVar.size(), library + ":");
         if (!entry.starts_with(deviceVar) && !entry.starts_with(programVar))
             env.push_back(std::move(entry));
     }
+    if (!library.empty() && !std::getenv("LD_LIBRARY_PATH"))
+        env.push_back(libraryVar + library);
     env.push_back(deviceVar + std::filesystem::absolute(device).string());
     env.push_back(programVar + ce::ToUtf8(devicePath));
     return env;
