@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Applet.h"
+#include "KeyTree.h"  // CopyKeyTree and DeleteKeyTree, shared with the host
 
 #include <VantoroPlugin.h>
 
@@ -32,6 +33,10 @@ extern const COLORREF ItemColorTable[kItemColorCount];
 // count just before the one draw.
 COLORREF RandomItemColor();
 
+// A row's swatch: a 16-bit bitmap of SM_CXSMICON pixels square filled with
+// `color`, drawn in `memoryDc`. The caller deletes it.
+HBITMAP CreateSwatchBitmap(HDC memoryDc, COLORREF color);
+
 // The highest item number in use: starts at 0 when the program starts, is
 // raised by loading and by every add, and never lowered.
 struct ItemNumbers {
@@ -51,16 +56,12 @@ ItemRow* AddItem(const AvailablePlugin& plugin, HWND listView, HIMAGELIST images
 // already missing). The caller then deletes the row.
 bool RemoveItem(const ItemRow& row);
 // Renumbers the item keys 0 to count - 1 in the list's order, stores each
-// row's colour and deletes every row's ItemRow.
+// row's colour and deletes every row's ItemRow. Safe against the process
+// ending half-way (ItemRenumbering.h).
 void SaveItemsOnClose(HWND listView);
 
-// Copies the key `source` with its values and subkeys to `newName` under
-// `destinationParent`; the source is not changed.
-bool CopyKeyTree(HKEY source, HKEY destinationParent, const WCHAR* newName);
-// Deletes `name` under `parent` with all its subkeys; a missing key counts as
-// deleted.
-bool DeleteKeyTree(HKEY parent, const WCHAR* name);
-// "ControlPanel\Vantoro\Items\<n>\Data", cut to `capacity` characters.
+// "ControlPanel\Vantoro\Items\<n>\Data"; empty when it does not fit in
+// `capacity` characters (a cut path would name another key).
 void BuildItemDataKeyPath(WCHAR* buffer, size_t capacity, INT n);
 
 // Runs the row's settings procedure with `parent` and the item's "Data" key

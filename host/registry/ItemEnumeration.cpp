@@ -1,5 +1,6 @@
 #include "ItemEnumeration.h"
 
+#include "ItemRenumbering.h"
 #include "RegistryLayout.h"
 
 #include <ce/crt.h>
@@ -39,6 +40,9 @@ ItemEnumeration::ItemEnumeration()
 {
     if (!settings_.IsOpen())
         return;
+    // A renumbering cut short would show items under temporary names (read
+    // as item 0, or ending the list) or not at all: it is finished first.
+    FinishInterruptedRenumbering(settings_.Get());
     items_ = RegistryKey(settings_.Get(), kItemsKeyName, KEY_READ);
     if (items_.IsOpen())
         numbers_ = ListItemNumbers(items_.Get());

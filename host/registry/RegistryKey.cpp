@@ -9,6 +9,14 @@ RegistryKey::RegistryKey(HKEY parent, LPCWSTR subKey, REGSAM access)
         key_ = nullptr;
 }
 
+RegistryKey RegistryKey::Create(HKEY parent, LPCWSTR subKey, REGSAM access)
+{
+    RegistryKey created;
+    if (RegCreateKeyExW(parent, subKey, 0, nullptr, 0, access, nullptr, &created.key_, nullptr) != ERROR_SUCCESS)
+        created.key_ = nullptr;
+    return created;
+}
+
 RegistryKey::~RegistryKey()
 {
     Close();

@@ -8,6 +8,9 @@ public:
     RegistryKey() = default;
     // Opens subKey of parent; IsOpen() tells whether that worked.
     RegistryKey(HKEY parent, LPCWSTR subKey, REGSAM access);
+    // Opens subKey of parent, creating it (and the keys on its path) when
+    // missing; not open when that fails.
+    static RegistryKey Create(HKEY parent, LPCWSTR subKey, REGSAM access);
     ~RegistryKey();
     RegistryKey(RegistryKey&& other) noexcept;
     RegistryKey& operator=(RegistryKey&& other) noexcept;

@@ -23,6 +23,10 @@ inline constexpr const WCHAR* kItemAssemblyValue = u"Assembly";  // REG_SZ, modu
 inline constexpr const WCHAR* kItemPluginIdValue = u"PluginId";  // REG_DWORD
 inline constexpr const WCHAR* kItemColorValue = u"Color";        // REG_DWORD, COLORREF
 
+// Value of the "Items" key while the items are being renumbered
+// (ItemRenumbering.h): REG_BINARY, the renumbering's own record.
+inline constexpr const WCHAR* kItemsRenumberingValue = u"Renumbering";
+
 // "TabAlignment" 1 puts the tab strip on the right edge; anything else, left.
 inline constexpr DWORD kTabAlignmentRight = 1;
 
