@@ -56,8 +56,9 @@ ItemRow* AddItem(const AvailablePlugin& plugin, HWND listView, HIMAGELIST images
 // already missing). The caller then deletes the row.
 bool RemoveItem(const ItemRow& row);
 // Renumbers the item keys 0 to count - 1 in the list's order, stores each
-// row's colour and deletes every row's ItemRow. Safe against the process
-// ending half-way (ItemRenumbering.h).
+// row's colour and deletes every row's ItemRow (the rows' item data is left
+// as it is: the page is going away). Safe against the process ending
+// half-way (ItemRenumbering.h).
 void SaveItemsOnClose(HWND listView);
 
 // "ControlPanel\Vantoro\Items\<n>\Data"; empty when it does not fit in
