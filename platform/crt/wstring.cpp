@@ -3,15 +3,21 @@
 
 namespace {
 
-int Compare(const WCHAR* a, const WCHAR* b, size_t n, bool fold)
+// Characters that are equal as they stand need no folding, which keeps the
+// folded compare of sorted lists and names about as quick as the plain one.
+template <bool Fold>
+int Compare(const WCHAR* a, const WCHAR* b, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
-        char16_t x = fold ? ce::FoldCase(a[i]) : a[i];
-        char16_t y = fold ? ce::FoldCase(b[i]) : b[i];
+        if (a[i] == b[i]) {
+            if (a[i] == 0)
+                return 0;
+            continue;
+        }
+        const char16_t x = Fold ? ce::FoldCase(a[i]) : a[i];
+        const char16_t y = Fold ? ce::FoldCase(b[i]) : b[i];
         if (x != y)
             return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
     }
     return 0;
 }
@@ -50,22 +56,22 @@ WCHAR* wcscat(WCHAR* dst, const WCHAR* src)
 
 int wcscmp(const WCHAR* a, const WCHAR* b)
 {
-    return Compare(a, b, SIZE_MAX, false);
+    return Compare<false>(a, b, SIZE_MAX);
 }
 
 int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n)
 {
-    return Compare(a, b, n, false);
+    return Compare<false>(a, b, n);
 }
 
 int _wcsicmp(const WCHAR* a, const WCHAR* b)
 {
-    return Compare(a, b, SIZE_MAX, true);
+    return Compare<true>(a, b, SIZE_MAX);
 }
 
 int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t n)
 {
-    return Compare(a, b, n, true);
+    return Compare<true>(a, b, n);
 }
 
 const WCHAR* wcschr(const WCHAR* s, WCHAR c)

@@ -138,12 +138,14 @@ bool ComboBox::Create(const CREATESTRUCTW& create)
     DWORD listStyle = WS_POPUP | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     if (style_ & CBS_SORT)
         listStyle |= LBS_SORT;
+    if (style_ & WS_VSCROLL)
+        listStyle |= WS_VSCROLL;
     list_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, u"ComboLBox", u"", listStyle, 0, 0, create.cx,
                             create.cy, window_, nullptr, create.hInstance, nullptr);
     if (!list_)
         return false;
-    // Scripts give combo boxes WS_VSCROLL for their list; the field itself
-    // has no scroll bar.
+    // Scripts give combo boxes WS_VSCROLL for their list, which has it now;
+    // the field itself has no scroll bar.
     const auto style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
     if (style & (WS_VSCROLL | WS_HSCROLL))
         SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));

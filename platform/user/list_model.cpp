@@ -6,43 +6,45 @@
 
 namespace ce {
 
-int ListModel::Add(ListItem item, const Compare& sorted)
-{
-    item.selected = false;
-    auto at = items_.end();
-    if (sorted)
-        at = std::upper_bound(items_.begin(), items_.end(), item,
-                              [&](const ListItem& a, const ListItem& b) { return sorted(a, b) < 0; });
-    const int index = static_cast<int>(at - items_.begin());
-    items_.insert(at, std::move(item));
-    FixIndicesAfterInsert(index);
-    return index;
-}
-
 int ListModel::Insert(int index, ListItem item)
 {
     if (index == -1)
         index = Count();
     if (index < 0 || index > Count())
         return kNone;
-    item.selected = false;
-    items_.insert(items_.begin() + index, std::move(item));
-    FixIndicesAfterInsert(index);
+    Place(index, std::move(item));
     return index;
 }
 
+void ListModel::Place(int index, ListItem item)
+{
+    item.selected = false;
+    order_.insert(order_.begin() + index, static_cast<uint32_t>(slots_.size()));
+    slots_.push_back(std::move(item));
+    FixIndicesAfterInsert(index);
+}
+
+// The last slot's item moves into the freed slot, so the slots stay packed.
 int ListModel::Remove(int index)
 {
     if (!Valid(index))
         return kNone;
-    items_.erase(items_.begin() + index);
+    const uint32_t freed = order_[static_cast<size_t>(index)];
+    order_.erase(order_.begin() + index);
+    const auto last = static_cast<uint32_t>(slots_.size() - 1);
+    if (freed != last) {
+        slots_[freed] = std::move(slots_.back());
+        *std::find(order_.begin(), order_.end(), last) = freed;
+    }
+    slots_.pop_back();
     FixIndicesAfterRemove(index);
     return Count();
 }
 
 void ListModel::Clear()
 {
-    items_.clear();
+    slots_.clear();
+    order_.clear();
     caret_ = kNone;
     anchor_ = kNone;
 }
@@ -51,7 +53,7 @@ bool ListModel::SetData(int index, ULONG_PTR data)
 {
     if (!Valid(index))
         return false;
-    items_[static_cast<size_t>(index)].data = data;
+    Item(index).data = data;
     return true;
 }
 
@@ -117,7 +119,7 @@ bool ListModel::SelectOnly(int index)
     if (index != kNone && !Valid(index))
         return false;
     for (int i = 0; i < Count(); ++i)
-        items_[static_cast<size_t>(i)].selected = i == index;
+        Item(i).selected = i == index;
     if (index != kNone) {
         caret_ = index;
         anchor_ = index;
@@ -128,13 +130,13 @@ bool ListModel::SelectOnly(int index)
 bool ListModel::SetSelected(int index, bool selected)
 {
     if (index == -1) {
-        for (auto& item : items_)
+        for (auto& item : slots_)
             item.selected = selected;
         return true;
     }
     if (!Valid(index))
         return false;
-    items_[static_cast<size_t>(index)].selected = selected;
+    Item(index).selected = selected;
     return true;
 }
 
@@ -144,14 +146,14 @@ bool ListModel::SelectRange(int from, int to)
         return false;
     const auto [low, high] = std::minmax(from, to);
     for (int i = 0; i < Count(); ++i)
-        items_[static_cast<size_t>(i)].selected = i >= low && i <= high;
+        Item(i).selected = i >= low && i <= high;
     caret_ = to;
     return true;
 }
 
 int ListModel::SelectedCount() const
 {
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const ListItem& i) { return i.selected; }));
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const ListItem& i) { return i.selected; }));
 }
 
 std::vector<int> ListModel::SelectedItems() const

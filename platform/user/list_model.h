@@ -6,8 +6,9 @@
 
 #include <ce/types.h>
 
-#include <functional>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ce {
@@ -22,23 +23,24 @@ class ListModel {
 public:
     static constexpr int kNone = -1;
     enum class Selection { Single, Multiple, Extended };
-    // Orders two items for a sorted list: negative, zero or positive.
-    using Compare = std::function<int(const ListItem&, const ListItem&)>;
 
     ListModel(Selection selection, bool hasStrings) : mode_(selection), hasStrings_(hasStrings) {}
 
     // Sorted lists insert after the items that compare equal, so equal items
-    // keep the order they were added in. Answers the new item's index.
-    int Add(ListItem item, const Compare& sorted);
+    // keep the order they were added in; `order(item, index)` orders the item
+    // against the listed item at `index`: negative, zero or positive. Answers
+    // the new item's index.
+    template <class Order>
+    int AddSorted(ListItem item, Order order);
     // At `index`, or at the end for -1; kNone for an index past the end.
     int Insert(int index, ListItem item);
     // Answers the count left, or kNone for an index out of range.
     int Remove(int index);
     void Clear();
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(order_.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
-    const ListItem& At(int index) const { return items_[static_cast<size_t>(index)]; }
+    const ListItem& At(int index) const { return slots_[order_[static_cast<size_t>(index)]]; }
     bool SetData(int index, ULONG_PTR data);
     bool HasStrings() const { return hasStrings_; }
     Selection Mode() const { return mode_; }
@@ -68,16 +70,39 @@ public:
     void SetAnchor(int index) { anchor_ = Valid(index) ? index : kNone; }
 
 private:
+    ListItem& Item(int index) { return slots_[order_[static_cast<size_t>(index)]]; }
+    void Place(int index, ListItem item);
     void FixIndicesAfterInsert(int index);
     void FixIndicesAfterRemove(int index);
     template <class Match>
     int Search(int start, Match match) const;
 
-    std::vector<ListItem> items_;
+    // The items lie in slots in the order they came; the list's order is a
+    // vector of slot numbers, so an insertion into a long sorted list shifts
+    // four bytes an item rather than whole items with their strings.
+    std::vector<ListItem> slots_;
+    std::vector<uint32_t> order_;
     Selection mode_;
     bool hasStrings_;
     int caret_ = kNone;
     int anchor_ = kNone;
 };
+
+// The first item that sorts after `item`, found by halves.
+template <class Order>
+int ListModel::AddSorted(ListItem item, Order order)
+{
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (order(item, middle) < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    Place(low, std::move(item));
+    return low;
+}
 
 }  // namespace ce

@@ -4,6 +4,7 @@
 #include "user/control_state.h"
 #include "user/list_model.h"
 #include "user/listbox.h"
+#include "user/scroll_bar.h"
 #include "user/system_classes.h"
 
 #include <ce/controls.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ce {
 
@@ -53,8 +55,10 @@ ListBox::ListBox(HWND window, const CREATESTRUCTW& create, bool dropDown)
       style_(static_cast<DWORD>(create.style)),
       model_(SelectionOf(style_), HasStrings(style_)),
       itemHeight_(FontHeight(nullptr)),
-      dropDown_(dropDown)
+      dropDown_(dropDown),
+      scrollBar_((style_ & WS_VSCROLL) != 0)
 {
+    GetClientRect(window_, &client_);
 }
 
 bool ListBox::Notifies() const
@@ -71,37 +75,29 @@ void ListBox::Notify(int code) const
 
 int ListBox::PageSize() const
 {
-    RECT client;
-    GetClientRect(window_, &client);
-    return std::max(1, static_cast<int>(client.bottom) / itemHeight_);
+    return std::max(1, static_cast<int>(client_.bottom) / itemHeight_);
 }
 
 // Whole and partly shown rows.
 int ListBox::RowsInView() const
 {
-    RECT client;
-    GetClientRect(window_, &client);
-    return (static_cast<int>(client.bottom) + itemHeight_ - 1) / itemHeight_;
+    return (static_cast<int>(client_.bottom) + itemHeight_ - 1) / itemHeight_;
 }
 
 RECT ListBox::ItemRect(int index) const
 {
-    RECT client;
-    GetClientRect(window_, &client);
     const int top = (index - top_) * itemHeight_;
-    return {0, top, client.right, top + itemHeight_};
+    return {0, top, client_.right, top + itemHeight_};
 }
 
 // The item under a client point; `outside` tells whether the point lies
 // below the last item or outside the client area, as LB_ITEMFROMPOINT answers.
 int ListBox::ItemFromPoint(POINT p, bool* outside) const
 {
-    RECT client;
-    GetClientRect(window_, &client);
     const int row = p.y < 0 ? -1 : p.y / itemHeight_;
     const int index = std::clamp(top_ + row, 0, std::max(0, model_.Count() - 1));
     if (outside)
-        *outside = !PtInRect(&client, p) || top_ + row >= model_.Count() || row < 0;
+        *outside = !PtInRect(&client_, p) || top_ + row >= model_.Count() || row < 0;
     return model_.Count() ? index : -1;
 }
 
@@ -113,6 +109,53 @@ void ListBox::SetTop(int index)
         return;
     top_ = top;
     InvalidateRect(window_, nullptr, TRUE);
+    UpdateScrollBar();
+}
+
+// The bar's positions are the items, its page the rows in view and its
+// thumb the top row; it shows while some items lie out of view, and stays,
+// grey, with LBS_DISABLENOSCROLL. Its state follows each change at once, for
+// the program may ask for it, but it is drawn with the rows at the next
+// paint, so a program filling the list draws it once rather than per item.
+void ListBox::UpdateScrollBar()
+{
+    if (!scrollBar_)
+        return;
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, model_.Count() - 1),
+                    static_cast<UINT>(PageSize()), top_, 0};
+    if (style_ & LBS_DISABLENOSCROLL)
+        info.fMask |= SIF_DISABLENOSCROLL;
+    SetScrollInfo(window_, SB_VERT, &info, FALSE);
+    barStale_ = true;
+}
+
+// A request of the bar (WM_VSCROLL): lines and pages move the top row, the
+// thumb puts it where the thumb stands. The message's 16-bit position cannot
+// name the items of a long list, so it is read from the bar.
+void ListBox::OnScroll(WORD request)
+{
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    switch (request) {
+    case SB_LINEUP:
+        return SetTop(top_ - 1);
+    case SB_LINEDOWN:
+        return SetTop(top_ + 1);
+    case SB_PAGEUP:
+        return SetTop(top_ - PageSize());
+    case SB_PAGEDOWN:
+        return SetTop(top_ + PageSize());
+    case SB_TOP:
+        return SetTop(0);
+    case SB_BOTTOM:
+        return SetTop(model_.Count());
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        if (GetScrollInfo(window_, SB_VERT, &info))
+            SetTop(info.nTrackPos);
+        return;
+    default:
+        return;
+    }
 }
 
 void ListBox::ScrollIntoView(int index)
@@ -214,13 +257,13 @@ void ListBox::RedrawItem(int index, UINT action) const
 
 void ListBox::Paint()
 {
+    if (std::exchange(barStale_, false))
+        RedrawScrollBar(window_, SB_VERT);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
     if (dc) {
-        RECT client;
-        GetClientRect(window_, &client);
         const int shown = std::min(model_.Count(), top_ + RowsInView());
-        RECT below = client;
+        RECT below = client_;
         below.top = std::max(0, (shown - top_) * itemHeight_);
         FillRect(dc, &below, GetSysColorBrush(COLOR_WINDOW));
         for (int i = top_; i < shown; ++i)

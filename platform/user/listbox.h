@@ -29,6 +29,8 @@ public:
     // Owner-drawn lists learn their item height from the owner.
     void MeasureItems();
     void FitIntegralHeight();
+    // With WS_VSCROLL, the bar shows the items in view among all of them.
+    void UpdateScrollBar();
 
     ListModel& Model() { return model_; }
     const ListModel& Model() const { return model_; }
@@ -49,6 +51,7 @@ private:
     int ItemFromPoint(POINT p, bool* outside) const;
     void SetTop(int index);
     void ScrollIntoView(int index);
+    void OnScroll(WORD request);
 
     UINT ItemState(int index) const;
     void SendDrawItem(HDC dc, int index, UINT action) const;
@@ -68,6 +71,7 @@ private:
     std::optional<LRESULT> InputMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT AddString(LPARAM lParam);
     LRESULT InsertString(int index, LPARAM lParam);
+    void ShowInsertion(int index);
     LRESULT DeleteString(int index);
     void ResetContent();
     void SendDeleteItem(int index) const;
@@ -79,13 +83,14 @@ private:
     LRESULT SelectString(int start, LPARAM key);
     LRESULT GetSelItems(int max, LPARAM buffer) const;
     LRESULT SetItemHeight(LPARAM height);
+    bool OnOwnBar(POINT client) const;
     void OnPenDown(LPARAM position, WPARAM keys);
     void OnPenMove(LPARAM position, WPARAM keys);
     void OnPenUp(LPARAM position);
     void OnKey(WPARAM key);
     void OnChar(WCHAR ch);
     void OnFocus(bool focused);
-    int CompareOwnerItems(const ListItem& a, const ListItem& b) const;
+    int CompareOwnerItems(const ListItem& added, int listed) const;
 
     HWND window_;
     HWND owner_;  // the parent at creation: it hears WM_COMMAND and draws
@@ -93,10 +98,13 @@ private:
     DWORD style_;
     ListModel model_;
     HFONT font_ = nullptr;  // null: the system font
+    RECT client_{};         // the client area, as WM_SIZE last told it
     int itemHeight_;        // pixels
     int top_ = 0;           // the first row's item
     bool focused_ = false;
     bool dropDown_;
+    bool scrollBar_;          // created with WS_VSCROLL: the bar follows the items
+    bool barStale_ = false;  // the bar's state changed since it was drawn
     bool tracking_ = false;  // the pen is down on the list
     int lastTapItem_ = -1;
     DWORD lastTapTime_ = 0;

@@ -29,12 +29,6 @@ POINT PointOf(LPARAM lParam)
     return {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
 }
 
-// Items compare as the platform's sorted list does: ignoring case.
-int CompareText(const ListItem& a, const ListItem& b)
-{
-    return _wcsicmp(a.text.c_str(), b.text.c_str());
-}
-
 ListItem MakeItem(bool hasStrings, LPARAM lParam)
 {
     ListItem item;
@@ -59,6 +53,8 @@ std::optional<LRESULT> ListBox::Handle(UINT message, WPARAM wParam, LPARAM lPara
         font_ = reinterpret_cast<HFONT>(wParam);
         if (!(style_ & LBS_OWNERDRAWFIXED))
             itemHeight_ = std::clamp(FontHeight(font_), 1, kMaxItemHeight);
+        SetTop(top_);
+        UpdateScrollBar();
         if (lParam)
             InvalidateRect(window_, nullptr, TRUE);
         return 0;
@@ -74,8 +70,13 @@ std::optional<LRESULT> ListBox::Handle(UINT message, WPARAM wParam, LPARAM lPara
         InvalidateRect(window_, nullptr, TRUE);
         return 0;
     case WM_SIZE:
+        client_ = {0, 0, LOWORD(lParam), HIWORD(lParam)};
         SetTop(top_);
+        UpdateScrollBar();
         InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    case WM_VSCROLL:
+        OnScroll(LOWORD(wParam));
         return 0;
     default:
         break;
@@ -135,7 +136,7 @@ std::optional<LRESULT> ListBox::ItemMessage(UINT message, WPARAM wParam, LPARAM 
 }
 
 // Owner-drawn lists without strings are sorted by their owner.
-int ListBox::CompareOwnerItems(const ListItem& added, const ListItem& listed) const
+int ListBox::CompareOwnerItems(const ListItem& added, int listed) const
 {
     COMPAREITEMSTRUCT compare{};
     compare.CtlType = ODT_LISTBOX;
@@ -143,8 +144,8 @@ int ListBox::CompareOwnerItems(const ListItem& added, const ListItem& listed) co
     compare.hwndItem = window_;
     compare.itemID1 = static_cast<UINT>(-1);  // not in the list yet
     compare.itemData1 = added.data;
-    compare.itemID2 = static_cast<UINT>(&listed - &model_.At(0));
-    compare.itemData2 = listed.data;
+    compare.itemID2 = static_cast<UINT>(listed);
+    compare.itemData2 = model_.At(listed).data;
     return static_cast<int>(SendMessageW(owner_, WM_COMPAREITEM, id_, reinterpret_cast<LPARAM>(&compare)));
 }
 
@@ -152,16 +153,30 @@ LRESULT ListBox::AddString(LPARAM lParam)
 {
     if (model_.HasStrings() && !lParam)
         return LB_ERR;
-    ListModel::Compare order;
-    if (style_ & LBS_SORT) {
-        if (model_.HasStrings())
-            order = CompareText;
-        else
-            order = [this](const ListItem& a, const ListItem& b) { return CompareOwnerItems(a, b); };
-    }
-    const int index = model_.Add(MakeItem(model_.HasStrings(), lParam), order);
-    InvalidateRect(window_, nullptr, TRUE);
+    ListItem item = MakeItem(model_.HasStrings(), lParam);
+    int index;
+    if (!(style_ & LBS_SORT))
+        index = model_.Insert(-1, std::move(item));
+    else if (model_.HasStrings())
+        // Strings compare as the platform's sorted list does: ignoring case.
+        index = model_.AddSorted(std::move(item), [this](const ListItem& added, int listed) {
+            return _wcsicmp(added.text.c_str(), model_.At(listed).text.c_str());
+        });
+    else
+        index = model_.AddSorted(std::move(item), [this](const ListItem& added, int listed) {
+            return CompareOwnerItems(added, listed);
+        });
+    ShowInsertion(index);
     return index;
+}
+
+// An item below the rows in view changes none of them, only the bar: a
+// long list filled in order is not painted again for every item.
+void ListBox::ShowInsertion(int index)
+{
+    if (index < top_ + RowsInView())
+        InvalidateRect(window_, nullptr, TRUE);
+    UpdateScrollBar();
 }
 
 LRESULT ListBox::InsertString(int index, LPARAM lParam)
@@ -170,7 +185,7 @@ LRESULT ListBox::InsertString(int index, LPARAM lParam)
         return LB_ERR;
     const int at = model_.Insert(index, MakeItem(model_.HasStrings(), lParam));
     if (at != LB_ERR)
-        InvalidateRect(window_, nullptr, TRUE);
+        ShowInsertion(at);
     return at;
 }
 
@@ -191,6 +206,7 @@ LRESULT ListBox::DeleteString(int index)
     const int left = model_.Remove(index);
     SetTop(top_);
     InvalidateRect(window_, nullptr, TRUE);
+    UpdateScrollBar();
     return left;
 }
 
@@ -201,6 +217,7 @@ void ListBox::ResetContent()
     model_.Clear();
     top_ = 0;
     InvalidateRect(window_, nullptr, TRUE);
+    UpdateScrollBar();
 }
 
 LRESULT ListBox::GetText(int index, LPARAM buffer) const
@@ -360,6 +377,7 @@ LRESULT ListBox::SetItemHeight(LPARAM height)
         return LB_ERR;
     itemHeight_ = pixels;
     SetTop(top_);
+    UpdateScrollBar();
     InvalidateRect(window_, nullptr, TRUE);
     return LB_OKAY;
 }
@@ -393,6 +411,12 @@ std::optional<LRESULT> ListBox::InputMessage(UINT message, WPARAM wParam, LPARAM
     }
 }
 
+bool ListBox::OnOwnBar(POINT client) const
+{
+    return (GetWindowLongW(window_, GWL_STYLE) & WS_VSCROLL) && client.x >= client_.right &&
+           client.x < client_.right + GetSystemMetrics(SM_CXVSCROLL) && client.y >= 0 && client.y < client_.bottom;
+}
+
 // A tap selects the item under the pen (or, in a multiple-selection list,
 // turns it over); a second tap on it soon after is a double tap.
 void ListBox::OnPenDown(LPARAM position, WPARAM keys)
@@ -404,7 +428,14 @@ void ListBox::OnPenDown(LPARAM position, WPARAM keys)
         // else closes it, and it never takes the focus from its combo box.
         // The tap that closes the list reaches nothing else: the list
         // holds the pen until it is lifted.
-        if (outside) {
+        // Its own bar, though, scrolls it as any window's bar does, which
+        // the pen held by the list would not reach by itself.
+        if (OnOwnBar(PointOf(position))) {
+            POINT screen = PointOf(position);
+            ClientToScreen(window_, &screen);
+            SendMessageW(window_, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(screen.x, screen.y));
+            SetCapture(window_);
+        } else if (outside) {
             Notify(kComboListCancelled);
             SetCapture(window_);
         } else {
@@ -528,6 +559,7 @@ LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, b
         SetControlState(window, list);
         list->MeasureItems();
         list->FitIntegralHeight();
+        list->UpdateScrollBar();
         return 0;
     }
     auto* list = ControlState<ListBox>(window);

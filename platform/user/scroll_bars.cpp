@@ -42,6 +42,7 @@ ScrollBarState* BarLocked(Window& window, int bar, bool give)
     return s;
 }
 
+// Calls `action(window, state)` under KernelLock.
 template <class Action>
 bool WithBar(HWND handle, int bar, bool give, Action action)
 {
@@ -53,7 +54,7 @@ bool WithBar(HWND handle, int bar, bool give, Action action)
     }
     ScrollBarState* s = BarLocked(*window, bar, give);
     if (s)
-        action(*s);
+        action(*window, *s);
     return s != nullptr;
 }
 
@@ -112,16 +113,20 @@ CE_API int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw)
         return 0;
     }
     int pos = 0;
-    bool scrolls = false;
-    if (!WithBar(window, bar, true, [&](ScrollBarState& s) {
+    bool show = false;
+    bool shown = false;
+    if (!WithBar(window, bar, true, [&](const Window& w, ScrollBarState& s) {
             Store(s, *info);
             pos = s.pos;
-            scrolls = s.Scrolls();
+            show = s.Scrolls() || (info->fMask & SIF_DISABLENOSCROLL);
+            shown = bar != SB_CTL && (w.style & StyleOf(bar));
         }))
         return 0;
+    // A bar that stays as it stood costs no second look at the window, which
+    // keeps a list box that sets its bar for every item added quick.
     bool reshaped = false;
-    if (bar != SB_CTL && (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)))
-        reshaped = ShowWindowBar(window, bar, scrolls || (info->fMask & SIF_DISABLENOSCROLL));
+    if (bar != SB_CTL && (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) && show != shown)
+        reshaped = ShowWindowBar(window, bar, show);
     if (redraw && !reshaped)
         RedrawScrollBar(window, bar);
     return pos;
@@ -134,7 +139,7 @@ CE_API BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return WithBar(window, bar, false, [&](const ScrollBarState& s) {
+    return WithBar(window, bar, false, [&](const Window&, const ScrollBarState& s) {
         if (info->fMask & SIF_RANGE) {
             info->nMin = s.min;
             info->nMax = s.max;
@@ -217,7 +222,7 @@ CE_API BOOL EnableScrollBar(HWND window, UINT bars, UINT arrows)
                                                    : std::vector<int>{static_cast<int>(bars)};
     std::vector<int> changed;
     for (int bar : which) {
-        WithBar(window, bar, false, [&](ScrollBarState& s) {
+        WithBar(window, bar, false, [&](const Window&, ScrollBarState& s) {
             if (s.disabledArrows != (arrows & ESB_DISABLE_BOTH)) {
                 s.disabledArrows = arrows & ESB_DISABLE_BOTH;
                 changed.push_back(bar);

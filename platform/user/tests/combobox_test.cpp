@@ -103,6 +103,28 @@ TEST_F(ComboBoxTest, TheHeightAtCreationIsTheFieldAndItsList)
     EXPECT_LE(drop.bottom - drop.top, 100 - (field.bottom - field.top)) << "within the height given";
 }
 
+// A script's WS_VSCROLL gives the dropped list its bar, which scrolls the
+// list without choosing or closing.
+TEST_F(ComboBoxTest, ALongOpenListScrollsByItsBar)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST | WS_VSCROLL);
+    for (int i = 0; i < 30; ++i) {
+        const char16_t text[] = {u'a', static_cast<char16_t>(u'a' + i), 0};
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    SetFocus(combo);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Settle();
+    RECT drop;
+    SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&drop));
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    Tap({drop.right - 1 - bar / 2, drop.bottom - 4});  // the down arrow, inside the list's border
+    EXPECT_TRUE(SameMessages({}, Settle())) << "nothing chosen";
+    EXPECT_EQ(SendMessageW(combo, CB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
 TEST_F(ComboBoxTest, ChoosingFromTheOpenListNotifiesInOrder)
 {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST, {u"one", u"two", u"three"});

@@ -5,23 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace ce::test {
 namespace {
 
-int CompareIgnoringCase(const ListItem& a, const ListItem& b)
+auto IgnoringCase(const ListModel& model)
 {
-    return _wcsicmp(a.text.c_str(), b.text.c_str());
+    return [&model](const ListItem& added, int listed) {
+        return _wcsicmp(added.text.c_str(), model.At(listed).text.c_str());
+    };
 }
 
 ListModel Strings(std::initializer_list<const char16_t*> texts, bool sorted = false,
                   ListModel::Selection selection = ListModel::Selection::Single)
 {
     ListModel model(selection, true);
-    for (const char16_t* text : texts)
-        model.Add({text, 0, false}, sorted ? ListModel::Compare(CompareIgnoringCase) : nullptr);
+    for (const char16_t* text : texts) {
+        if (sorted)
+            model.AddSorted({text, 0, false}, IgnoringCase(model));
+        else
+            model.Insert(-1, {text, 0, false});
+    }
     return model;
 }
 
@@ -52,7 +59,7 @@ TEST(ListModelTest, SortedInsertionPositionsIgnoreCase)
     };
     for (const Row& row : rows) {
         ListModel model = Strings(row.before, true);
-        EXPECT_EQ(model.Add({row.added, 0, false}, CompareIgnoringCase), row.expected) << row.name;
+        EXPECT_EQ(model.AddSorted({row.added, 0, false}, IgnoringCase(model)), row.expected) << row.name;
         EXPECT_EQ(model.At(row.expected).text, row.added) << row.name;
     }
 }
@@ -99,7 +106,7 @@ TEST(ListModelTest, FindOnItemDataComparesForEqualityAndWrapsRound)
 {
     ListModel model(ListModel::Selection::Single, false);
     for (ULONG_PTR data : {0x10u, 0x20u, 0x10u, 0x30u})
-        model.Add({u"", data, false}, nullptr);
+        model.Insert(-1, {u"", data, false});
     struct Row {
         const char* name;
         int start;
@@ -171,6 +178,37 @@ TEST(ListModelTest, CaretAndSelectionFollowInsertionsAndRemovals)
     EXPECT_EQ(model.Remove(1), 1);
     EXPECT_EQ(model.Caret(), 0) << "the caret stays in the list";
     EXPECT_EQ(model.Remove(5), ListModel::kNone);
+}
+
+// Removals from the middle and insertions after them keep every item with
+// its own data and selection, whatever order the items were added in.
+TEST(ListModelTest, ItemsKeepTheirDataAndSelectionThroughRemovalsAndInsertions)
+{
+    ListModel model(ListModel::Selection::Multiple, true);
+    const char16_t* added[] = {u"m", u"c", u"x", u"a", u"q", u"f"};
+    for (const char16_t* text : added)
+        model.AddSorted({text, static_cast<ULONG_PTR>(text[0]), false}, IgnoringCase(model));
+    model.SetSelected(model.FindString(-1, u"q", true), true);
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::u16string> texts;
+    } rows[] = {
+        {"sorted", [] {}, {u"a", u"c", u"f", u"m", u"q", u"x"}},
+        {"the first added removed", [&] { model.Remove(3); }, {u"a", u"c", u"f", u"q", u"x"}},
+        {"the middle removed", [&] { model.Remove(1); }, {u"a", u"f", u"q", u"x"}},
+        {"inserted at 1", [&] { model.Insert(1, {u"b", u'b', false}); }, {u"a", u"b", u"f", u"q", u"x"}},
+        {"the last removed", [&] { model.Remove(4); }, {u"a", u"b", u"f", u"q"}},
+        {"added sorted after the removals", [&] { model.AddSorted({u"g", u'g', false}, IgnoringCase(model)); },
+         {u"a", u"b", u"f", u"g", u"q"}},
+    };
+    for (const Row& row : rows) {
+        row.change();
+        EXPECT_EQ(Texts(model), row.texts) << row.name;
+        for (int i = 0; i < model.Count(); ++i)
+            EXPECT_EQ(model.At(i).data, model.At(i).text[0]) << row.name << ": item " << i;
+        EXPECT_EQ(model.SelectedItems(), std::vector<int>{model.FindString(-1, u"q", true)}) << row.name;
+    }
 }
 
 }  // namespace

@@ -318,6 +318,121 @@ TEST_F(ListBoxTest, TopIndexScrollsAndSelectionScrollsIntoView)
         << "below the view: the nearest item, outside";
 }
 
+// The bar's positions are the items and its page the rows in view: each
+// part of it moves the top row, and the top row moved otherwise moves it.
+TEST_F(ListBoxTest, AListOfFiftyItemsScrollsByItsBar)
+{
+    HWND list = MakeList(WS_VSCROLL, 200);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 120) << "an empty list shows no bar";
+    for (int i = 0; i < 50; ++i) {
+        const char16_t text[] = {u'a', static_cast<char16_t>(u'a' + i / 26), static_cast<char16_t>(u'a' + i % 26), 0};
+        Send(list, LB_ADDSTRING, 0, text);
+    }
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 120 - bar) << "items out of view bring the bar";
+    const int row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const int page = client.bottom / row;
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 49);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(page));
+    EXPECT_EQ(info.nPos, 0);
+
+    RECT frame;
+    GetWindowRect(list, &frame);
+    const int x = frame.right - bar / 2;
+    const int trackTop = frame.top + bar;
+    auto drag = [&](int fromY, int toY) {
+        CeInjectPen(x, fromY, TRUE);
+        CeInjectPen(x, toY, TRUE);
+        CeInjectPen(x, toY, FALSE);
+    };
+    const int last = 50 - page;
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        int top;
+    } rows[] = {
+        {"down arrow", [&] { ControlTest::Tap({x, frame.bottom - 3}); }, 1},
+        {"up arrow", [&] { ControlTest::Tap({x, frame.top + 3}); }, 0},
+        {"track below the thumb", [&] { ControlTest::Tap({x, frame.bottom - bar - 3}); }, page},
+        {"up arrow again", [&] { ControlTest::Tap({x, frame.top + 3}); }, page - 1},
+        {"LB_SETTOPINDEX", [&] { SendMessageW(list, LB_SETTOPINDEX, 0, 0); }, 0},
+        {"the thumb dragged to the end", [&] { drag(trackTop + 2, frame.bottom + 200); }, last},
+        {"the thumb dragged back to the start", [&] { drag(frame.bottom - bar - 2, frame.top - 200); }, 0},
+        {"LB_SETTOPINDEX in the middle", [&] { SendMessageW(list, LB_SETTOPINDEX, 20, 0); }, 20},
+        {"End selects the last item", [&] { SetFocus(list); Key(VK_END); }, last},
+        {"Home the first", [&] { Key(VK_HOME); }, 0},
+        {"a selection below the view", [&] { SendMessageW(list, LB_SETCURSEL, 30, 0); }, 30 - page + 1},
+    };
+    for (const Row& r : rows) {
+        r.act();
+        Settle();
+        EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), r.top) << r.name;
+        EXPECT_EQ(GetScrollPos(list, SB_VERT), r.top) << r.name;
+    }
+    while (SendMessageW(list, LB_GETCOUNT, 0, 0) > 3)
+        SendMessageW(list, LB_DELETESTRING, 0, 0);
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 120) << "the bar goes when every item is in view";
+    EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
+// The bar's state follows each change at once but is drawn with the rows:
+// after a fill and after a scroll, the painted thumb stands where the top
+// row does.
+TEST_F(ListBoxTest, TheBarIsDrawnWithTheRows)
+{
+    HWND list = MakeList(WS_VSCROLL, 200);
+    for (int i = 0; i < 50; ++i) {
+        const char16_t text[] = {u'a', static_cast<char16_t>(u'a' + i / 26), static_cast<char16_t>(u'a' + i % 26), 0};
+        Send(list, LB_ADDSTRING, 0, text);
+    }
+    RECT frame;
+    GetWindowRect(list, &frame);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT nearTrackTop{frame.right - bar / 2, frame.top + bar + 4};
+    const POINT nearTrackEnd{frame.right - bar / 2, frame.bottom - bar - 5};
+    struct Row {
+        const char* name;
+        int top;
+        uint16_t atTrackTop, atTrackEnd;
+    } rows[] = {
+        {"filled: the thumb at the top", 0, Sys565(COLOR_BTNFACE), Sys565(COLOR_SCROLLBAR)},
+        {"scrolled to the end", 49, Sys565(COLOR_SCROLLBAR), Sys565(COLOR_BTNFACE)},
+        {"back to the top", 0, Sys565(COLOR_BTNFACE), Sys565(COLOR_SCROLLBAR)},
+    };
+    for (const Row& row : rows) {
+        SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(row.top), 0);
+        Settle();
+        EXPECT_EQ(ScreenPixel(nearTrackTop), row.atTrackTop) << row.name;
+        EXPECT_EQ(ScreenPixel(nearTrackEnd), row.atTrackEnd) << row.name;
+    }
+}
+
+TEST_F(ListBoxTest, DisableNoScrollKeepsAGreyBarForAShortList)
+{
+    HWND list = MakeList(WS_VSCROLL | LBS_DISABLENOSCROLL, 200);
+    Fill(list, {u"one", u"two", u"three"});
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, 120 - GetSystemMetrics(SM_CXVSCROLL));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 2);
+    EXPECT_EQ(info.nPage, 3u) << "the page is cut to the items";
+    RECT frame;
+    GetWindowRect(list, &frame);
+    const int x = frame.right - GetSystemMetrics(SM_CXVSCROLL) / 2;
+    ControlTest::Tap({x, frame.bottom - 3});
+    Settle();
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0) << "a grey arrow takes no pen";
+}
+
 TEST_F(ListBoxTest, DrawsRowsInTheSystemColours)
 {
     HWND list = MakeList(0, 60);
