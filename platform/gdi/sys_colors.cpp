@@ -34,7 +34,7 @@ constexpr std::array<COLORREF, 27> kSystemColours = {
     RGB(192, 192, 192),  // 3D light
     RGB(0, 0, 0),        // tooltip text
     RGB(255, 255, 225),  // tooltip background
-    RGB(192, 192, 192),  // static
+    RGB(255, 255, 255),  // static: the pocket device's dialogs and their texts stand on white
     RGB(0, 0, 0),        // static text
 };
 

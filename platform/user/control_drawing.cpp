@@ -1,6 +1,7 @@
 #include "user/control_drawing.h"
 
 #include "user/dialog_manager.h"
+#include "user/user_internal.h"
 
 #include <ce/controls.h>
 
@@ -56,12 +57,11 @@ void Frame(HDC dc, const RECT& r, int colourIndex)
     DeleteObject(pen);
 }
 
-// Draws the text in `r`; answers the rectangle the text takes.
-RECT DrawLabel(HWND control, HDC dc, RECT r, UINT format, bool enabled, int colourIndex)
+// Draws the text in `r` in the colours and background mode `dc` holds;
+// answers the rectangle the text takes.
+RECT DrawLabel(HWND control, HDC dc, RECT r, UINT format)
 {
     const std::u16string text = TextOf(control);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(enabled ? colourIndex : COLOR_GRAYTEXT));
     RECT extent = r;
     DrawTextW(dc, text.c_str(), -1, &extent, (format & ~(DT_VCENTER | DT_CENTER | DT_RIGHT)) | DT_CALCRECT);
     DrawTextW(dc, text.c_str(), -1, &r, format);
@@ -75,7 +75,8 @@ RECT DrawLabel(HWND control, HDC dc, RECT r, UINT format, bool enabled, int colo
 }
 
 // A push button: a 1-pixel frame, two for the default one; pushed, it shows
-// in the highlight colours.
+// in the highlight colours. Its face is always the system's: the parent's
+// WM_CTLCOLORBTN answer colours only the buttons that stand on the parent.
 void DrawPushButton(HWND button, HDC dc, const ButtonLook& look, RECT client)
 {
     const bool pushed = (look.state & BST_PUSHED) != 0;
@@ -86,8 +87,9 @@ void DrawPushButton(HWND button, HDC dc, const ButtonLook& look, RECT client)
         InflateRect(&inner, -1, -1);
         Frame(dc, inner, COLOR_WINDOWFRAME);
     }
-    DrawLabel(button, dc, client, TextFormat(look.style, DT_CENTER), look.enabled,
-              pushed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(!look.enabled ? COLOR_GRAYTEXT : pushed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
+    DrawLabel(button, dc, client, TextFormat(look.style, DT_CENTER));
     if (look.state & BST_FOCUS) {
         RECT focus = client;
         InflateRect(&focus, -ScaledPixels(kFocusInset), -ScaledPixels(kFocusInset));
@@ -135,9 +137,9 @@ void DrawBox(HDC dc, const ButtonLook& look, const RECT& box, bool radio)
 
 // A check box or radio button: the box on the left (on the right with
 // BS_LEFTTEXT), the text beside it, the focus rectangle round the text.
-void DrawCheckButton(HWND button, HDC dc, const ButtonLook& look, RECT client)
+void DrawCheckButton(HWND button, HDC dc, const ButtonLook& look, RECT client, HBRUSH background)
 {
-    FillRect(dc, &client, ControlBackground());
+    FillRect(dc, &client, background);
     const int size = std::min<int>(ScaledPixels(kBoxSize), client.bottom - client.top);
     const int top = client.top + (client.bottom - client.top - size) / 2;
     const bool boxRight = (look.style & BS_LEFTTEXT) != 0;
@@ -151,7 +153,7 @@ void DrawCheckButton(HWND button, HDC dc, const ButtonLook& look, RECT client)
         text.right = box.left - gap;
     else
         text.left = box.right + gap;
-    RECT taken = DrawLabel(button, dc, text, TextFormat(look.style, DT_LEFT), look.enabled, COLOR_WINDOWTEXT);
+    RECT taken = DrawLabel(button, dc, text, TextFormat(look.style, DT_LEFT));
     if (look.state & BST_FOCUS) {
         InflateRect(&taken, 1, 1);
         IntersectRect(&taken, &taken, &client);
@@ -161,7 +163,7 @@ void DrawCheckButton(HWND button, HDC dc, const ButtonLook& look, RECT client)
 
 // A group box: a frame from the middle of its caption down, the caption on
 // the frame's top line; the inside stays the parent's.
-void DrawGroupBox(HWND box, HDC dc, const ButtonLook& look, RECT client)
+void DrawGroupBox(HWND box, HDC dc, RECT client, HBRUSH background)
 {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
@@ -175,9 +177,9 @@ void DrawGroupBox(HWND box, HDC dc, const ButtonLook& look, RECT client)
     DrawTextW(dc, text.c_str(), -1, &caption, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     caption.right = std::min<LONG>(caption.right + 2, client.right);
     caption.left -= 1;
-    FillRect(dc, &caption, ControlBackground());
+    FillRect(dc, &caption, background);
     caption.left += 1;
-    DrawLabel(box, dc, caption, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, look.enabled, COLOR_WINDOWTEXT);
+    DrawLabel(box, dc, caption, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 // An owner-drawn button is drawn by its parent, through WM_DRAWITEM.
@@ -202,11 +204,6 @@ int ScaledPixels(int pixelsAt96Dpi)
     return std::max(1, MulDiv(pixelsAt96Dpi, ScreenDpi(), 96));
 }
 
-HBRUSH ControlBackground()
-{
-    return GetSysColorBrush(COLOR_WINDOW);
-}
-
 void DrawControlFocus(HDC dc, const RECT& r)
 {
     HPEN pen = CreatePen(PS_DASH, 1, GetSysColor(COLOR_WINDOWTEXT));
@@ -227,24 +224,29 @@ void NotifyParent(HWND control, WORD code)
         SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
+// Every button but an owner-drawn one asks its parent for its colours
+// before it draws; the answer may also set the text colours of `dc`.
 void DrawButton(HWND button, HDC dc, const ButtonLook& look)
 {
     RECT client;
     GetClientRect(button, &client);
     HGDIOBJ oldFont = SelectObject(dc, look.font ? static_cast<HGDIOBJ>(look.font) : GetStockObject(SYSTEM_FONT));
+    HBRUSH background = look.kind == BS_OWNERDRAW ? nullptr : ControlBrush(button, dc, WM_CTLCOLORBTN);
+    if (!look.enabled)
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     switch (look.kind) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
         DrawPushButton(button, dc, look, client);
         break;
     case BS_GROUPBOX:
-        DrawGroupBox(button, dc, look, client);
+        DrawGroupBox(button, dc, client, background);
         break;
     case BS_OWNERDRAW:
         DrawOwnerButton(button, dc, look, client);
         break;
     default:
-        DrawCheckButton(button, dc, look, client);
+        DrawCheckButton(button, dc, look, client, background);
         break;
     }
     SelectObject(dc, oldFont);

@@ -24,9 +24,6 @@ struct ButtonLook {
 };
 void DrawButton(HWND button, HDC dc, const ButtonLook& look);
 
-// The brush of a control's background: the dialog's own colour.
-HBRUSH ControlBackground();
-
 // The focus rectangle of a control: a dotted 1-pixel frame just inside `r`.
 void DrawControlFocus(HDC dc, const RECT& r);
 

@@ -49,12 +49,19 @@ private:
 };
 
 // Messages whose answer the dialog procedure returns itself rather than
-// through DWLP_MSGRESULT.
+// through DWLP_MSGRESULT: a brush for the WM_CTLCOLOR* messages.
 bool AnswersDirectly(UINT message)
 {
     switch (message) {
     case WM_INITDIALOG:
     case WM_COMPAREITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
         return true;
     default:
         return false;
@@ -348,9 +355,11 @@ LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         return DefWindowProcW(dialog, message, wParam, lParam);
     switch (message) {
     case WM_ERASEBKGND: {
+        // The dialog's procedure may colour the dialog as its controls.
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
         RECT client;
         GetClientRect(dialog, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_WINDOW));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush ? brush : GetSysColorBrush(COLOR_STATIC));
         return 1;
     }
     case WM_ACTIVATE:

@@ -6,6 +6,7 @@
 #include "user/listbox.h"
 #include "user/scroll_bar.h"
 #include "user/system_classes.h"
+#include "user/user_internal.h"
 
 #include <ce/controls.h>
 #include <ce/crt.h>
@@ -213,13 +214,23 @@ void ListBox::SendDrawItem(HDC dc, int index, UINT action) const
     SendMessageW(owner_, WM_DRAWITEM, id_, reinterpret_cast<LPARAM>(&draw));
 }
 
-void ListBox::DrawText(HDC dc, int index) const
+// The parent's colours (WM_CTLCOLORLISTBOX): its brush fills the list
+// below the items, and the text and background colours it leaves in `dc`
+// are those of the items that are not selected.
+ListBox::Colours ListBox::AskColours(HDC dc) const
+{
+    HBRUSH brush = ControlBrush(window_, dc, WM_CTLCOLORLISTBOX);
+    return {brush, GetTextColor(dc), GetBkColor(dc)};
+}
+
+void ListBox::DrawText(HDC dc, int index, const Colours& colours) const
 {
     const UINT state = ItemState(index);
     RECT r = ItemRect(index);
     const bool selected = (state & ODS_SELECTED) != 0;
-    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    COLORREF text = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : colours.background);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    COLORREF text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colours.text;
     if (state & ODS_DISABLED)
         text = GetSysColor(COLOR_GRAYTEXT);
     SetTextColor(dc, text);
@@ -234,12 +245,12 @@ void ListBox::DrawText(HDC dc, int index) const
     }
 }
 
-void ListBox::DrawItem(HDC dc, int index, UINT action) const
+void ListBox::DrawItem(HDC dc, int index, UINT action, const Colours& colours) const
 {
     if (style_ & LBS_OWNERDRAWFIXED)
         SendDrawItem(dc, index, action);
     else
-        DrawText(dc, index);
+        DrawText(dc, index, colours);
 }
 
 // Draws changed rows at once rather than through WM_PAINT, as owner-drawn
@@ -250,7 +261,7 @@ void ListBox::RedrawItem(int index, UINT action) const
         return;
     HDC dc = GetDC(window_);
     if (dc) {
-        DrawItem(dc, index, action);
+        DrawItem(dc, index, action, AskColours(dc));
         ReleaseDC(window_, dc);
     }
 }
@@ -262,12 +273,13 @@ void ListBox::Paint()
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
     if (dc) {
+        const Colours colours = AskColours(dc);
         const int shown = std::min(model_.Count(), top_ + RowsInView());
         RECT below = client_;
         below.top = std::max(0, (shown - top_) * itemHeight_);
-        FillRect(dc, &below, GetSysColorBrush(COLOR_WINDOW));
+        FillRect(dc, &below, colours.brush);
         for (int i = top_; i < shown; ++i)
-            DrawItem(dc, i, ODA_DRAWENTIRE);
+            DrawItem(dc, i, ODA_DRAWENTIRE, colours);
     }
     EndPaint(window_, &paint);
 }

@@ -37,6 +37,11 @@ public:
     int ItemHeight() const { return itemHeight_; }
 
 private:
+    struct Colours {
+        HBRUSH brush;           // below the items
+        COLORREF text;          // of items not selected
+        COLORREF background;    // of items not selected
+    };
     struct Snapshot {
         std::vector<int> selected;
         int caret;
@@ -55,8 +60,9 @@ private:
 
     UINT ItemState(int index) const;
     void SendDrawItem(HDC dc, int index, UINT action) const;
-    void DrawText(HDC dc, int index) const;
-    void DrawItem(HDC dc, int index, UINT action) const;
+    Colours AskColours(HDC dc) const;
+    void DrawText(HDC dc, int index, const Colours& colours) const;
+    void DrawItem(HDC dc, int index, UINT action, const Colours& colours) const;
     void RedrawItem(int index, UINT action) const;
     void Paint();
 

@@ -3,6 +3,7 @@
 // extra bytes.
 #include "user/control_drawing.h"
 #include "user/system_classes.h"
+#include "user/user_internal.h"
 
 #include <ce/controls.h>
 #include <ce/dialogs.h>
@@ -81,15 +82,15 @@ void Paint(HWND window)
     if (dc) {
         RECT client;
         GetClientRect(window, &client);
-        FillRect(dc, &client, ControlBackground());
+        FillRect(dc, &client, ControlBrush(window, dc, WM_CTLCOLORSTATIC));
         if (IsIcon(window)) {
             if (auto icon = reinterpret_cast<HICON>(GetWindowLongPtrW(window, kIconSlot)))
                 DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
         } else {
             auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(window, kFontSlot));
             HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+            if (!IsWindowEnabled(window))
+                SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
             const std::u16string text = TextOf(window);
             DrawTextW(dc, text.c_str(), -1, &client, TextFormat(StyleOf(window)));
             SelectObject(dc, old);
