@@ -2,6 +2,7 @@
 
 #include "ContentWindow.h"
 #include "HostMessages.h"
+#include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "TabsWindow.h"
 
@@ -162,7 +163,7 @@ void CVantoro::OpenPluginDataKey(CVantoroPlugin* plugin, HKEY* key)
         return;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key) != ERROR_SUCCESS)
         *key = nullptr;
-    Sleep(0);
+    HandOverProcessor();
 }
 
 void CVantoro::BuildNodesDone(CVantoroPlugin* plugin, CVantoroNode* first, INT count)

@@ -1,6 +1,7 @@
 #include "HostEntry.h"
 
 #include "HostMessages.h"
+#include "ProcessorHandOver.h"
 #include "Vantoro.h"
 
 #include <ce/errors.h>
@@ -45,7 +46,7 @@ int RunMessageLoop(HostPtr& host)
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == UM_ACTIVATE) {
             host->Activate(msg.lParam);
-            Sleep(0);
+            vantoro::HandOverProcessor();
         } else if (msg.message == UM_RELOAD) {
             host.reset();
             host = NewStartedHost();

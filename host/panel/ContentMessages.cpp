@@ -7,6 +7,7 @@
 #include "ContentPanel.h"
 #include "HostMessages.h"
 #include "ItemDrawing.h"
+#include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "Vantoro.h"
 
@@ -140,7 +141,7 @@ LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam)
     page.loading = true;
     if (!page.menuBar) {
         page.menuBar = CreateSoftKeyBar(host, window);
-        Sleep(0);
+        HandOverProcessor();
     }
     // A switch opens the next page without a reset in between.
     if (page.pageDC)

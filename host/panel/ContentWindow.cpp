@@ -6,6 +6,7 @@
 #include "ContentHandlers.h"
 #include "ContentPanel.h"
 #include "HostMessages.h"
+#include "ProcessorHandOver.h"
 #include "SoftKeys.h"
 #include "Vantoro.h"
 
@@ -35,7 +36,7 @@ LRESULT OnTimer(CVantoro& host, HWND window, UINT_PTR timer)
                          elapsed / static_cast<DWORD>(host.metrics.tickPeriod) > 1;
     page.lastTickTime = now;
     if (lagging)
-        Sleep(0);
+        HandOverProcessor();
     switch (page.panelState) {
     case PanelState::Opening:
         OpeningStep(host, lagging);
@@ -111,7 +112,7 @@ LRESULT OnPen(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM l
 void OnDeactivate(CVantoro& host)
 {
     if (host.page.panelState == PanelState::Opening)
-        Sleep(0);
+        HandOverProcessor();
     host.HidePanel();
     if (host.page.menuBar)
         ShowWindow(host.page.menuBar, SW_HIDE);
@@ -172,7 +173,7 @@ LRESULT CALLBACK ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        Sleep(0);
+        HandOverProcessor();
         break;
     case WM_ERASEBKGND:
         return 1;  // every frame is presented whole

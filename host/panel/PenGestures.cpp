@@ -4,6 +4,7 @@
 // top edge, closes the panel, and a pen-down on a moving row grabs it.
 #include "ContentPanel.h"
 
+#include "ProcessorHandOver.h"
 #include "Vantoro.h"
 
 #include <ce/kernel.h>
@@ -56,7 +57,7 @@ void GrabRow(CVantoro& host, INT x, INT y)
     KillTimer(host.contentWindow, kAnimationTimerId);
     page.anchorNode = page.targetNode;
     PresentPage(host, -page.travel, x, y);
-    Sleep(0);
+    HandOverProcessor();
     page.penDownTime = GetTickCount();
 }
 
@@ -109,7 +110,7 @@ void EndDrag(CVantoro& host, INT x)
     } else {
         target -= FlingCount(host);
         page.settling = true;
-        Sleep(0);
+        HandOverProcessor();
     }
     // Choosing the item may have closed the panel before the send returned.
     if (HoldsItems(page))

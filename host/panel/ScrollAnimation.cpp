@@ -3,6 +3,7 @@
 // always comes to rest with a node exactly in the first cell position.
 #include "ContentPanel.h"
 
+#include "ProcessorHandOver.h"
 #include "Vantoro.h"
 
 #include <ce/kernel.h>
@@ -96,10 +97,8 @@ void ScrollStep(CVantoro& host)
         factor *= kLastHalfCellFactor;
     const INT next = static_cast<INT>(page.travel * factor);
     page.scrollOffset += page.travel - next;
-    // The last frames are small steps; the build worker gets the processor
-    // between them.
     if (lastHalfCell || std::abs(page.scrollOffset) < halfCell)
-        Sleep(0);
+        HandOverProcessor();
     DrawPageAt(host, page.scrollOffset, page.penDownX, page.penDownY);
     page.travel = next;
     if (page.travel == 0 && page.nearestNode) {
@@ -124,7 +123,7 @@ INT FlingCount(CVantoro& host)
                          static_cast<double>(host.metrics.cellWidth);
     const INT count = static_cast<INT>(cells);
     if (count == 0)
-        Sleep(0);
+        HandOverProcessor();
     return std::clamp(count, -kMaxFlingCells, kMaxFlingCells);
 }
 

@@ -11,6 +11,7 @@
 
 #include "ContentWindow.h"
 #include "HostMessages.h"
+#include "ProcessorHandOver.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>
@@ -58,7 +59,7 @@ DWORD CVantoro::BuildWorker()
         CVantoroNode* first = nullptr;
         if (plugin && plugin->BuildNodes) {
             if (IsBuildNodeCancelled(request))
-                Sleep(0);  // let the waiting user-interface thread run at once
+                HandOverProcessor();
             else
                 first = plugin->BuildNodes(plugin, request, &count, &metrics.cellWidth, &metrics.cellHeight,
                                            metrics.screenWidth - metrics.tabStripWidth, metrics.panelHeight);

@@ -2,6 +2,7 @@
 // item strip, and the services built on the surfaces' pixels.
 #include "Surfaces.h"
 
+#include "ProcessorHandOver.h"
 #include "SurfaceDc.h"
 #include "Vantoro.h"
 
@@ -219,7 +220,7 @@ void CVantoro::CopyBackgroundToDC(HDC dc, const INT area[4])
         if (background)
             BitBlt(dc, area[0], area[1], area[2], area[3], background.get(), area[0], area[1], SRCCOPY);
     }
-    Sleep(0);
+    HandOverProcessor();
 }
 
 }  // namespace vantoro

@@ -6,6 +6,7 @@
 
 #include "GdiplusBinding.h"
 #include "HostMessages.h"
+#include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "Shapes.h"
 #include "Vantoro.h"
@@ -183,7 +184,7 @@ void OnPaint(const CVantoro& host, HWND window)
     PaintOutline(strip.paintBuffer, size);
     BitBlt(target, 0, 0, size.cx, size.cy, strip.paintBuffer, 0, 0, SRCCOPY);
     EndPaint(window, &paint);
-    Sleep(0);
+    HandOverProcessor();
 }
 
 // -- Input and messages -----------------------------------------------------
@@ -280,7 +281,7 @@ void OnClear(HWND window)
 {
     TabStrip().selectedTab = -1;
     InvalidateRect(window, nullptr, TRUE);
-    Sleep(0);
+    HandOverProcessor();
 }
 
 // The messages that need the host object; the others are handled without it.
@@ -327,7 +328,7 @@ LRESULT CALLBACK TabsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_CREATE:
     case WM_SETTINGCHANGE:
-        Sleep(0);
+        HandOverProcessor();
         break;
     case WM_ERASEBKGND:
         return 0;  // every paint covers the whole strip
