@@ -19,10 +19,8 @@ CVantoro* g_host = nullptr;
 
 namespace {
 
-// The coordination events of the panel and the build worker.
+// The panel's coordination event.
 constexpr const WCHAR* kPanelIdleEventName = u"CVantoro";
-constexpr const WCHAR* kBuildCancelEventName = u"CVantoroBuildNodeCan";
-constexpr const WCHAR* kBuildReadyEventName = u"CVantoroBuildNodeReady";
 
 // Both windows are popups, created hidden.
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CLIPSIBLINGS;
@@ -92,35 +90,22 @@ void CVantoro::CreateWindows()
 void CVantoro::StartHost()
 {
     panelIdleEvent = CreateEventW(nullptr, FALSE, TRUE, kPanelIdleEventName);
-    buildCancelEvent = CreateEventW(nullptr, FALSE, FALSE, kBuildCancelEventName);
-    buildReadyEvent = CreateEventW(nullptr, FALSE, FALSE, kBuildReadyEventName);
+    worker.CreateEvents();
     SendMessageW(tabsWindow, UM_TABS_LAYOUT, 0, 0);
     if (!settings.autoClose)
         ShowWindow(tabsWindow, SW_SHOW);
-    workerThread = CreateThread(nullptr, 0, BuildWorkerThread, this, 0, nullptr);
-    SetThreadPriority(workerThread, THREAD_PRIORITY_BELOW_NORMAL);
+    worker.Start();
 }
 
 void CVantoro::DestroyHost()
 {
-    CancelBuild();
-    if (workerThread) {
-        TerminateThread(workerThread, 0);
-        // The worker waits for a request now, and its wait fails at once. It
-        // still reads this object until it has returned, so wait for that
-        // before anything it could touch is released. It sends nothing on
-        // the way out, so a plain wait cannot block a delivery.
-        WaitForSingleObject(workerThread, INFINITE);
-        CloseHandle(workerThread);
-        workerThread = nullptr;
-    }
+    worker.Stop();
     ReleaseSurfaces();
     DestroyPlugins();
-    for (HANDLE* event : {&panelIdleEvent, &buildCancelEvent, &buildReadyEvent}) {
-        if (*event)
-            CloseHandle(*event);
-        *event = nullptr;
-    }
+    if (panelIdleEvent)
+        CloseHandle(panelIdleEvent);
+    panelIdleEvent = nullptr;
+    worker.CloseEvents();
     DestroyWindow(contentWindow);
     DestroyWindow(tabsWindow);
     contentWindow = tabsWindow = nullptr;
@@ -143,10 +128,38 @@ void CVantoro::HidePanel()
     currentPage = -1;
 }
 
-bool CVantoro::IsCurrent(const CVantoroPlugin* plugin) const
+void CVantoro::RequestBuild()
 {
-    // A null plugin is never current, even while no page has been opened.
-    return plugin && plugin == currentPlugin;
+    worker.Release();
+    worker.Publish();
+    // The cell size a plugin may have changed in the previous build is
+    // derived afresh, now that no build can write it.
+    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
+    worker.Go();
+}
+
+void CVantoro::CancelBuild()
+{
+    worker.Release();
+}
+
+// The metrics are recomputed once the previous request is finished: its
+// plugin may still write the cell size through the pointers it was given,
+// and the worker reads the panel size while it takes a request.
+void CVantoro::SwitchToPage(INT index)
+{
+    const bool wasHidden = !IsWindowVisible(contentWindow);
+    ResetEvent(panelIdleEvent);
+    if (index < 0 || static_cast<size_t>(index) >= plugins.size() || !plugins[static_cast<size_t>(index)])
+        return;
+    currentPage = index;
+    worker.Release();
+    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
+    worker.Publish();
+    worker.SetCurrentPlugin(plugins[static_cast<size_t>(index)]);
+    SendMessageW(contentWindow, UM_CONTENT_OPEN, reinterpret_cast<WPARAM>(worker.CurrentPlugin()),
+                 MAKELPARAM(0, wasHidden ? 1 : 0));
+    worker.Go();
 }
 
 void CVantoro::OpenPluginDataKey(CVantoroPlugin* plugin, HKEY* key)
@@ -168,25 +181,25 @@ void CVantoro::OpenPluginDataKey(CVantoroPlugin* plugin, HKEY* key)
 
 void CVantoro::BuildNodesDone(CVantoroPlugin* plugin, CVantoroNode* first, INT count)
 {
-    if (IsCurrent(plugin))
+    if (worker.IsCurrent(plugin))
         SendMessageW(contentWindow, UM_CONTENT_NODES, reinterpret_cast<WPARAM>(first), count);
 }
 
 void CVantoro::RequestBuildNodes(CVantoroPlugin* plugin)
 {
-    if (IsCurrent(plugin))
+    if (worker.IsCurrent(plugin))
         RequestBuild();
 }
 
 void CVantoro::ClosePanel(CVantoroPlugin* plugin)
 {
-    if (IsCurrent(plugin))
+    if (worker.IsCurrent(plugin))
         HidePanel();
 }
 
 void CVantoro::CopyBackground(CVantoroPlugin* plugin, HDC dc, const INT area[4])
 {
-    if (IsCurrent(plugin))
+    if (worker.IsCurrent(plugin))
         CopyBackgroundToDC(dc, area);
 }
 

@@ -1,8 +1,8 @@
 // The host object: everything one run of the host holds (settings, layout,
-// plugin instances, both windows, the drawing objects, the build worker and
-// its events), and the services it offers to plugins.
+// plugin instances, both windows, the drawing objects and the build worker), and the services it offers to plugins.
 #pragma once
 
+#include "BuildWorker.h"
 #include "ContentPage.h"
 #include "HostSettings.h"
 #include "LayoutMetrics.h"
@@ -85,14 +85,6 @@ public:
     INT currentPage = -1;
     HWND contentWindow = nullptr;
     HWND tabsWindow = nullptr;
-    HANDLE workerThread = nullptr;
-    // Whose page the build requests build; written only while no request is
-    // live for the worker.
-    CVantoroPlugin* currentPlugin = nullptr;
-    HANDLE buildCancelEvent = nullptr;  // "CVantoroBuildNodeCan": the worker let go of its request
-    HANDLE buildReadyEvent = nullptr;   // "CVantoroBuildNodeReady": a request is published
-    // The latest build request; null when there is none.
-    BuildNodeCancel* buildCancel = nullptr;
     WNDCLASSW contentClass{};
     WNDCLASSW tabsClass{};
     HINSTANCE instance = nullptr;
@@ -104,6 +96,8 @@ public:
     // and item numbers can differ.
     std::vector<INT> pluginItems;
     LayoutMetrics metrics;
+    // Builds the current page's nodes on a thread of its own.
+    BuildWorker worker{*this, metrics};
     SIPINFO sipInfo{};
     LPDIRECTDRAW directDraw = nullptr;
     LPDIRECTDRAWSURFACE primarySurface = nullptr;
@@ -115,14 +109,6 @@ public:
     ContentPage page;
 
 private:
-    static DWORD WINAPI BuildWorkerThread(LPVOID host);
-    DWORD BuildWorker();
-    // Cancels the live request, if any, and frees it once the worker has let
-    // go of it.
-    void ReleaseBuildRequest();
-    void PublishBuildRequest();
-    bool IsCurrent(const CVantoroPlugin* plugin) const;
-
     void LoadPluginItem(INT itemNumber, const RegistryKey& itemKey);
     void RegisterWindowClasses();
     void CreateWindows();

@@ -166,7 +166,7 @@ LRESULT OnContentNodes(CVantoro& host, HWND window, WPARAM wParam, LPARAM lParam
     // The worker tests Cancelled before it sends; the user-interface thread
     // may raise it in between and then take this send while it waits for the
     // worker. Such a list belongs to a request that no longer exists.
-    if (host.buildCancel && IsBuildNodeCancelled(host.buildCancel))
+    if (host.worker.IsCancelled())
         return 0;
     ContentPage& page = host.page;
     auto* first = reinterpret_cast<CVantoroNode*>(wParam);

@@ -1,24 +1,18 @@
-// The build worker and the requests the user-interface thread gives it.
-//
-// Only one request is live at a time. The user-interface thread publishes a
-// request by storing its record in buildCancel and setting buildReadyEvent;
-// the worker takes it, builds, delivers unless it was cancelled, and sets
-// buildCancelEvent. Whoever frees a record raises its Cancelled flag and
-// waits for buildCancelEvent first, so a record is never freed while the
-// worker or the plugin can still read it, and currentPlugin and buildCancel
-// change only while the worker does not look at them.
-#include "Vantoro.h"
+#include "BuildWorker.h"
 
-#include "ContentWindow.h"
-#include "HostMessages.h"
 #include "ProcessorHandOver.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>
 
+#include <initializer_list>
+
 namespace vantoro {
 
 namespace {
+
+constexpr const WCHAR* kBuildCancelEventName = u"CVantoroBuildNodeCan";
+constexpr const WCHAR* kBuildReadyEventName = u"CVantoroBuildNodeReady";
 
 // Waits until the worker has let go of its request.
 //
@@ -43,85 +37,95 @@ void WaitForWorkerRelease(HANDLE buildCancelEvent)
 
 }  // namespace
 
-DWORD WINAPI CVantoro::BuildWorkerThread(LPVOID host)
+bool BuildWorker::CreateEvents()
 {
-    return static_cast<CVantoro*>(host)->BuildWorker();
+    cancelEvent_ = CreateEventW(nullptr, FALSE, FALSE, kBuildCancelEventName);
+    readyEvent_ = CreateEventW(nullptr, FALSE, FALSE, kBuildReadyEventName);
+    return cancelEvent_ && readyEvent_;
 }
 
-DWORD CVantoro::BuildWorker()
+bool BuildWorker::Start()
+{
+    thread_ = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
+    if (!thread_)
+        return false;
+    SetThreadPriority(thread_, THREAD_PRIORITY_BELOW_NORMAL);
+    return true;
+}
+
+void BuildWorker::Stop()
+{
+    Release();
+    if (!thread_)
+        return;
+    TerminateThread(thread_, 0);
+    // The worker waits for a request now, and its wait fails at once. It
+    // still reads the host object until it has returned, so wait for that
+    // before anything it could touch is released. It sends nothing on the
+    // way out, so a plain wait cannot block a delivery.
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+}
+
+void BuildWorker::CloseEvents()
+{
+    for (HANDLE* event : {&cancelEvent_, &readyEvent_}) {
+        if (*event)
+            CloseHandle(*event);
+        *event = nullptr;
+    }
+}
+
+DWORD WINAPI BuildWorker::ThreadProc(LPVOID worker)
+{
+    return static_cast<BuildWorker*>(worker)->Run();
+}
+
+DWORD BuildWorker::Run()
 {
     for (;;) {
-        if (WaitForSingleObject(buildReadyEvent, INFINITE) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(readyEvent_, INFINITE) != WAIT_OBJECT_0)
             return 0;
         INT count = 0;
-        CVantoroPlugin* const plugin = currentPlugin;
-        BuildNodeCancel* const request = buildCancel;
+        CVantoroPlugin* const plugin = plugin_;
+        BuildNodeCancel* const request = request_;
         CVantoroNode* first = nullptr;
         if (plugin && plugin->BuildNodes) {
             if (IsBuildNodeCancelled(request))
                 HandOverProcessor();
             else
-                first = plugin->BuildNodes(plugin, request, &count, &metrics.cellWidth, &metrics.cellHeight,
-                                           metrics.screenWidth - metrics.tabStripWidth, metrics.panelHeight);
+                first = plugin->BuildNodes(plugin, request, &count, &metrics_.cellWidth, &metrics_.cellHeight,
+                                           metrics_.screenWidth - metrics_.tabStripWidth, metrics_.panelHeight);
         }
         if (!IsBuildNodeCancelled(request)) {
             // A count that does not describe a list describes no items.
             if (!first || count < 0)
                 count = 0;
-            // Through the table, as a plugin would call the service.
-            static_cast<::CVantoro*>(this)->BuildNodesDone(plugin, first, count);
+            services_.BuildNodesDone(plugin, first, count);
         }
-        SetEvent(buildCancelEvent);
+        SetEvent(cancelEvent_);
     }
 }
 
-void CVantoro::ReleaseBuildRequest()
+void BuildWorker::Release()
 {
-    if (!buildCancel)
+    if (!request_)
         return;
-    RaiseBuildNodeCancelled(buildCancel);
-    WaitForWorkerRelease(buildCancelEvent);
-    delete buildCancel;
-    buildCancel = nullptr;
+    RaiseBuildNodeCancelled(request_);
+    WaitForWorkerRelease(cancelEvent_);
+    delete request_;
+    request_ = nullptr;
 }
 
-void CVantoro::PublishBuildRequest()
+void BuildWorker::Publish()
 {
-    buildCancel = new BuildNodeCancel{this, 0};
+    request_ = new BuildNodeCancel{&services_, 0};
 }
 
-void CVantoro::RequestBuild()
+void BuildWorker::Go()
 {
-    ReleaseBuildRequest();
-    PublishBuildRequest();
-    // The cell size a plugin may have changed in the previous build is
-    // derived afresh, now that no build can write it.
-    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
-    SetEvent(buildReadyEvent);
-}
-
-void CVantoro::CancelBuild()
-{
-    ReleaseBuildRequest();
-}
-
-// The metrics are recomputed once the previous request is finished: its
-// plugin may still write the cell size through the pointers it was given,
-// and the worker reads the panel size while it takes a request.
-void CVantoro::SwitchToPage(INT index)
-{
-    const bool wasHidden = !IsWindowVisible(contentWindow);
-    ResetEvent(panelIdleEvent);
-    if (index < 0 || static_cast<size_t>(index) >= plugins.size() || !plugins[static_cast<size_t>(index)])
-        return;
-    currentPage = index;
-    ReleaseBuildRequest();
-    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
-    PublishBuildRequest();
-    currentPlugin = plugins[static_cast<size_t>(index)];
-    SendMessageW(contentWindow, UM_CONTENT_OPEN, reinterpret_cast<WPARAM>(currentPlugin),
-                 MAKELPARAM(0, wasHidden ? 1 : 0));
-    SetEvent(buildReadyEvent);
+    SetEvent(readyEvent_);
 }
 
 }  // namespace vantoro

@@ -159,7 +159,7 @@ TEST_F(HostScenarioTest, StartUpFromTheSettings)
         EXPECT_EQ(host->metrics.cellHeight, row.cellHeight) << row.name;
         EXPECT_EQ(host->currentPage, -1) << row.name;
         EXPECT_EQ(host->panelIdleEvent, nullptr) << row.name << ": no events before the start";
-        EXPECT_EQ(host->workerThread, nullptr) << row.name;
+        EXPECT_EQ(host->worker.Thread(), nullptr) << row.name;
         ASSERT_TRUE(IsWindow(host->tabsWindow)) << row.name;
         EXPECT_FALSE(IsWindowVisible(host->tabsWindow)) << row.name;
         EXPECT_FALSE(IsWindowVisible(host->contentWindow)) << row.name;
@@ -168,10 +168,10 @@ TEST_F(HostScenarioTest, StartUpFromTheSettings)
         EXPECT_EQ(IsWindowVisible(host->tabsWindow) != FALSE, !row.expected.autoClose) << row.name;
         EXPECT_FALSE(IsWindowVisible(host->contentWindow)) << row.name;
         EXPECT_EQ(WaitForSingleObject(host->panelIdleEvent, 0), WAIT_OBJECT_0) << row.name << ": panel idle";
-        EXPECT_EQ(WaitForSingleObject(host->buildCancelEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << row.name;
-        EXPECT_EQ(WaitForSingleObject(host->buildReadyEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << row.name;
-        EXPECT_NE(host->workerThread, nullptr) << row.name;
-        EXPECT_EQ(GetThreadPriority(host->workerThread), THREAD_PRIORITY_BELOW_NORMAL) << row.name;
+        EXPECT_EQ(WaitForSingleObject(host->worker.CancelEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << row.name;
+        EXPECT_EQ(WaitForSingleObject(host->worker.ReadyEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << row.name;
+        EXPECT_NE(host->worker.Thread(), nullptr) << row.name;
+        EXPECT_EQ(GetThreadPriority(host->worker.Thread()), THREAD_PRIORITY_BELOW_NORMAL) << row.name;
         host.reset();
     }
 }
@@ -306,7 +306,7 @@ TEST_F(HostScenarioTest, ActivateTogglesThePanel)
     CeRunUntilIdle(10);  // the strip's poll finds the panel idle
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
     EXPECT_EQ(host->currentPage, 0);
-    EXPECT_EQ(host->currentPlugin, host->plugins[0]);
+    EXPECT_EQ(host->worker.CurrentPlugin(), host->plugins[0]);
     host->Activate(0);
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
     EXPECT_FALSE(IsWindowVisible(host->tabsWindow)) << "auto-close hides the strip with the panel";
@@ -328,7 +328,7 @@ TEST_F(HostScenarioTest, ActivateWithoutPluginsShowsAnEmptyStripAndNoPage)
     EXPECT_TRUE(IsWindowVisible(host->tabsWindow));
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
     EXPECT_EQ(host->currentPage, -1);
-    EXPECT_EQ(host->buildCancel, nullptr);
+    EXPECT_EQ(host->worker.Request(), nullptr);
 }
 
 TEST_F(HostScenarioTest, ARebuiltHostHasFreshEventsAndNoOldWorker)
@@ -342,15 +342,15 @@ TEST_F(HostScenarioTest, ARebuiltHostHasFreshEventsAndNoOldWorker)
     Started(host);
     host->Activate(0);
     CeRunUntilIdle(10);
-    ASSERT_NE(host->buildCancel, nullptr) << "a page was opened";
+    ASSERT_NE(host->worker.Request(), nullptr) << "a page was opened";
     host.reset();
     EXPECT_EQ(ce::BlockedThreadCount(), others) << "the old worker has ended";
     Started(host);
     workerWaiting();
     EXPECT_EQ(WaitForSingleObject(host->panelIdleEvent, 0), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(host->buildCancelEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_EQ(WaitForSingleObject(host->buildReadyEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_EQ(host->buildCancel, nullptr);
+    EXPECT_EQ(WaitForSingleObject(host->worker.CancelEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(host->worker.ReadyEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(host->worker.Request(), nullptr);
     EXPECT_EQ(host->currentPage, -1);
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
     EXPECT_EQ(Calls(kTestPluginCallDestroyPluginInstance).size(), 1u);

@@ -144,8 +144,8 @@ LRESULT CALLBACK DeliveryLog::Procedure(HWND window, UINT message, WPARAM wParam
     auto* node = reinterpret_cast<FakeNode*>(wParam);
     if (message == UM_CONTENT_NODES && node && self.host_.page.firstNode == node) {
         ++self.accepted;
-        const bool live = node->request == self.host_.buildCancel && !IsBuildNodeCancelled(node->request);
-        if (!live || self.host_.page.listPlugin != self.host_.currentPlugin)
+        const bool live = node->request == self.host_.worker.Request() && !IsBuildNodeCancelled(node->request);
+        if (!live || self.host_.page.listPlugin != self.host_.worker.CurrentPlugin())
             ++self.wrongDeliveries;
     }
     return result;

@@ -46,12 +46,12 @@ TEST_F(BuildWorkerTest, APageSwitchDeliversThePageList)
     Start(2);
     host->SwitchToPage(1);
     EXPECT_EQ(host->currentPage, 1);
-    EXPECT_EQ(host->currentPlugin, host->plugins[1]);
+    EXPECT_EQ(host->worker.CurrentPlugin(), host->plugins[1]);
     EXPECT_EQ(host->page.pagePlugin, host->plugins[1]) << "UM_CONTENT_OPEN came before the build";
     PumpUntil([&] { return log->accepted == 1; });
     EXPECT_EQ(host->page.listPlugin, host->plugins[1]);
     EXPECT_EQ(host->page.nodeCount, 3);
-    EXPECT_EQ(RequestOf(Shown()), host->buildCancel);
+    EXPECT_EQ(RequestOf(Shown()), host->worker.Request());
     EXPECT_EQ(log->wrongDeliveries, 0);
 }
 
@@ -62,7 +62,7 @@ TEST_F(BuildWorkerTest, ASwitchDuringABuildCancelsItAndDeliversOnlyTheNewPage)
     host->SwitchToPage(0);
     PumpUntil([&] { return fakes.buildsStarted == 1; });
     host->SwitchToPage(1);
-    EXPECT_NE(host->buildCancel, nullptr);
+    EXPECT_NE(host->worker.Request(), nullptr);
     PumpUntil([&] { return log->accepted == 1; });
     EXPECT_EQ(host->page.listPlugin, host->plugins[1]) << "only the new page's list arrives";
     EXPECT_EQ(fakes.buildCalls, 2);
@@ -76,12 +76,12 @@ TEST_F(BuildWorkerTest, ARebuildOfTheCurrentPageReachesTheHiddenPanel)
     PumpUntil([&] { return log->accepted == 1; });
     host->HidePanel();
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
-    EXPECT_EQ(host->buildCancel, nullptr) << "closing cancelled and freed the request";
+    EXPECT_EQ(host->worker.Request(), nullptr) << "closing cancelled and freed the request";
     EXPECT_EQ(fakes.releaseCalls, 1) << "the shown list went back to its plugin";
     host->RequestBuildNodes(host->plugins[0]);
     PumpUntil([&] { return log->accepted == 2; });
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
-    EXPECT_EQ(RequestOf(Shown()), host->buildCancel);
+    EXPECT_EQ(RequestOf(Shown()), host->worker.Request());
 }
 
 TEST_F(BuildWorkerTest, ClosingDuringABuildThatIgnoresCancelWaitsAndDropsItsList)
@@ -93,7 +93,7 @@ TEST_F(BuildWorkerTest, ClosingDuringABuildThatIgnoresCancelWaitsAndDropsItsList
     host->SwitchToPage(0);
     PumpUntil([&] { return fakes.buildsStarted == 1; });
     host->CancelBuild();
-    EXPECT_EQ(host->buildCancel, nullptr);
+    EXPECT_EQ(host->worker.Request(), nullptr);
     PumpPending();
     EXPECT_EQ(log->accepted, 0) << "the list of the cancelled build is dropped";
     EXPECT_EQ(Shown(), nullptr);
@@ -109,18 +109,18 @@ TEST_F(BuildWorkerTest, ServicesActOnlyForTheCurrentPlugin)
     Start(2);
     host->SwitchToPage(0);
     PumpUntil([&] { return log->accepted == 1; });
-    BuildNodeCancel* request = host->buildCancel;
+    BuildNodeCancel* request = host->worker.Request();
     CVantoroNode* shown = Shown();
     CVantoroPlugin* other = host->plugins[1];
     host->RequestBuildNodes(other);
-    EXPECT_EQ(host->buildCancel, request) << "no new request for a plugin whose page is not current";
+    EXPECT_EQ(host->worker.Request(), request) << "no new request for a plugin whose page is not current";
     host->BuildNodesDone(other, nullptr, 0);
     EXPECT_EQ(Shown(), shown) << "a list of another plugin is dropped";
     host->ClosePanel(other);
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
     host->RequestBuildNodes(nullptr);
     host->ClosePanel(nullptr);
-    EXPECT_EQ(host->buildCancel, request);
+    EXPECT_EQ(host->worker.Request(), request);
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
     host->ClosePanel(host->plugins[0]);
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
@@ -142,7 +142,7 @@ TEST_F(BuildWorkerTest, ABuildWithoutNodesOrWithoutBuildNodesDeliversAnEmptyPage
         EXPECT_EQ(Shown(), nullptr) << "page " << index;
         EXPECT_EQ(host->page.nodeCount, 0) << "page " << index << ": a null list counts no nodes";
     }
-    EXPECT_EQ(host->currentPlugin, none);
+    EXPECT_EQ(host->worker.CurrentPlugin(), none);
 }
 
 TEST_F(BuildWorkerTest, AnIndexWithoutAPluginChangesNothing)
@@ -151,8 +151,8 @@ TEST_F(BuildWorkerTest, AnIndexWithoutAPluginChangesNothing)
     for (int index : {-1, 1, 7}) {
         host->SwitchToPage(index);
         EXPECT_EQ(host->currentPage, -1) << index;
-        EXPECT_EQ(host->buildCancel, nullptr) << index;
-        EXPECT_EQ(host->currentPlugin, nullptr) << index;
+        EXPECT_EQ(host->worker.Request(), nullptr) << index;
+        EXPECT_EQ(host->worker.CurrentPlugin(), nullptr) << index;
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(BuildWorkerTest, StressOfSwitchesRebuildsAndCancellations)
             host->SwitchToPage(pick(kPlugins + 1));  // now and then an index without a plugin
             break;
         case 2:
-            host->RequestBuildNodes(host->currentPlugin);
+            host->RequestBuildNodes(host->worker.CurrentPlugin());
             break;
         case 3:
             host->CancelBuild();
@@ -188,15 +188,15 @@ TEST_F(BuildWorkerTest, StressOfSwitchesRebuildsAndCancellations)
             break;
         default:
             // Lets the live request, if any, arrive.
-            if (host->buildCancel)
-                PumpUntil([&] { return Shown() && RequestOf(Shown()) == host->buildCancel; });
+            if (host->worker.Request())
+                PumpUntil([&] { return Shown() && RequestOf(Shown()) == host->worker.Request(); });
             break;
         }
-        published += host->buildCancel != nullptr;
+        published += host->worker.Request() != nullptr;
     }
     host->CancelBuild();
     PumpPending();
-    EXPECT_EQ(host->buildCancel, nullptr);
+    EXPECT_EQ(host->worker.Request(), nullptr);
     EXPECT_EQ(log->wrongDeliveries, 0);
     EXPECT_GT(log->accepted, 0);
     EXPECT_GT(published, 0);

@@ -618,9 +618,9 @@ TEST_F(RenderTest, TheBackgroundCopiedIntoAPluginsContext)
     host_->CopyBackground(nullptr, dc, area);  // not the current plugin's: nothing
     EXPECT_EQ(GetPixel(dc, 10, 20), RGB(0, 0, 0));
     CVantoroPlugin plugin{};
-    host_->currentPlugin = &plugin;
+    host_->worker.SetCurrentPlugin(&plugin);
     host_->CopyBackground(&plugin, dc, area);
-    host_->currentPlugin = nullptr;
+    host_->worker.SetCurrentPlugin(nullptr);
     struct Probe {
         int x, y;
         bool copied;

@@ -196,7 +196,7 @@ TEST_F(TabStripTest, ATapOpensThePageAfterOneTick)
     EXPECT_EQ(host->currentPage, -1) << "nothing before the tick";
     CeRunUntilIdle(10);
     EXPECT_EQ(host->currentPage, 1);
-    EXPECT_EQ(host->currentPlugin, host->plugins[1]);
+    EXPECT_EQ(host->worker.CurrentPlugin(), host->plugins[1]);
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
     // The selected band again: the panel closes and the selection clears.
     Tap(100);
