@@ -72,7 +72,7 @@ void BM_BuildItemStrip(benchmark::State& state)
     CVantoro& host = *open.host;
     double subject = 0;
     for (auto _ : state)
-        subject += Nanoseconds([&] { host.BuildItemStrip(&open.nodes[0], kScrollNodes); });
+        subject += Nanoseconds([&] { vantoro::BuildPageStrip(host, &open.nodes[0], kScrollNodes); });
     if (!host.page.itemStrip)
         state.SkipWithError("no item strip");
     const size_t stripBytes =

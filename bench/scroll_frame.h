@@ -5,6 +5,7 @@
 // strip, then PresentFrame).
 #pragma once
 
+#include "ContentPanel.h"
 #include "ItemDrawing.h"
 #include "PageGeometry.h"
 #include "Vantoro.h"
@@ -40,7 +41,7 @@ struct OpenPage {
         const int y = (m.usableHeight - m.panelHeight) / 2;
         SetWindowPos(host->contentWindow, HWND_TOP, m.tabStripWidth, y, vantoro::PanelWidth(m), m.panelHeight,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        host->BuildPanelBackground(RGB(40, 90, 200), m.tabStripWidth, y, m.screenWidth, m.panelHeight, false);
+        host->renderer.BuildPanelBackground(RGB(40, 90, 200), m.tabStripWidth, y, m.screenWidth, m.panelHeight, false);
         host->page.pageDC = CreateCompatibleDC(nullptr);
         host->page.drawItem = vantoro::DrawNodeDefault;
         host->page.firstNode = &nodes[0];
@@ -62,7 +63,7 @@ struct OpenPage {
     // Pre-renders the nodes; false when there is no item strip to scroll.
     bool BuildStrip()
     {
-        host->BuildItemStrip(&nodes[0], kScrollNodes);
+        vantoro::BuildPageStrip(*host, &nodes[0], kScrollNodes);
         return host->page.itemStrip != nullptr;
     }
     // Frame number `step` of the row moving left one pixel a frame, a cell
@@ -71,19 +72,22 @@ struct OpenPage {
     {
         vantoro::CVantoro& h = *host;
         const INT scroll = -(step % h.metrics.cellWidth);
-        h.DrawPage(nullptr, h.page.itemStrip, h.page.drawItem, h.page.pageDC, scroll, 0, 0, &nodes[40], 41, &nearest_,
-                   &hit_, &spare_, &anchorOffset_);
-        h.PresentFrame(h.contentWindow);
+        input_.strip = h.page.itemStrip;
+        input_.draw = h.page.drawItem;
+        input_.bitmapDc = h.page.pageDC;
+        input_.scroll = scroll;
+        input_.referenceNode = &nodes[40];
+        input_.selectedIndex = 41;
+        h.renderer.DrawPage(input_, output_);
+        vantoro::PresentPanel(h);
     }
 
     vantoro::HostPtr host;
     std::vector<CVantoroNode> nodes;
 
 private:
-    CVantoroNode* nearest_ = nullptr;
-    CVantoroNode* hit_ = nullptr;
-    bool spare_ = false;
-    INT anchorOffset_ = 0;
+    vantoro::PageFrameInput input_;
+    vantoro::PageFrameOutput output_;
 };
 
 // Frames are drawn in runs of this many, each run ended by waiting until the

@@ -1,7 +1,9 @@
 #include "Vantoro.h"
 
+#include "ContentPanel.h"
 #include "ContentWindow.h"
 #include "HostMessages.h"
+#include "ItemDrawing.h"
 #include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "TabsWindow.h"
@@ -37,6 +39,16 @@ constexpr size_t kPathCapacity = MAX_PATH;
 
 }  // namespace
 
+const LayoutMetrics* LiveLayoutMetrics()
+{
+    return g_host ? &g_host->metrics : nullptr;
+}
+
+HINSTANCE LiveHostInstance()
+{
+    return g_host ? g_host->instance : nullptr;
+}
+
 CVantoro* HostOfWindow(HWND window)
 {
     return reinterpret_cast<CVantoro*>(GetWindowLongPtrW(window, GWL_USERDATA));
@@ -56,7 +68,7 @@ CVantoro::CVantoro()
     LoadPlugins();
     RegisterWindowClasses();
     CreateWindows();
-    CreateSurfaces();
+    renderer.Create(contentWindow);
 }
 
 void CVantoro::RegisterWindowClasses()
@@ -100,7 +112,10 @@ void CVantoro::StartHost()
 void CVantoro::DestroyHost()
 {
     worker.Stop();
-    ReleaseSurfaces();
+    // The page's strip is released with the drawing objects: the host object
+    // that holds the page ends with them.
+    ReleaseItemStrip(page);
+    renderer.Release();
     DestroyPlugins();
     if (panelIdleEvent)
         CloseHandle(panelIdleEvent);
@@ -200,7 +215,7 @@ void CVantoro::ClosePanel(CVantoroPlugin* plugin)
 void CVantoro::CopyBackground(CVantoroPlugin* plugin, HDC dc, const INT area[4])
 {
     if (worker.IsCurrent(plugin))
-        CopyBackgroundToDC(dc, area);
+        renderer.CopyBackground(dc, area);
 }
 
 void CVantoro::Activate(LPARAM)

@@ -6,10 +6,10 @@
 #include "ContentPage.h"
 #include "HostSettings.h"
 #include "LayoutMetrics.h"
+#include "PanelRenderer.h"
 
 #include <VantoroPlugin.h>
 
-#include <ce/ddraw.h>
 #include <ce/shell.h>
 #include <ce/types.h>
 #include <ce/user.h>
@@ -56,25 +56,6 @@ public:
     // plugin changes nothing.
     void SwitchToPage(INT index);
 
-    // The content panel's drawing, composed off screen on the drawing
-    // objects and presented into the content window in one blit.
-    INT BuildPanelBackground(COLORREF colour, INT srcX, INT srcY, INT width, INT height, bool keepSnapshot);
-    void ComposeFrame(INT offset);
-    void PresentFrame(HWND window);
-    void BuildItemStrip(CVantoroNode* firstItem, INT count);
-    // Makes the panel surfaces fit the layout just computed, anew when they
-    // were lost or are of another size; true when they were made anew and
-    // hold nothing.
-    bool FitSurfacesToLayout();
-    void DrawMessage(const WCHAR* text);
-    void RenderItemStrip(CVantoroPlugin* plugin, PFN_DrawNode drawFunction, HDC dc, HDC bitmapDc,
-                         CVantoroNode* firstNode);
-    // One frame of a page with nodes, and its hit tests; nearestOut may be
-    // null.
-    void DrawPage(CVantoroPlugin* plugin, LPDIRECTDRAWSURFACE strip, PFN_DrawNode drawFunction, HDC bitmapDc,
-                  INT scroll, INT tapX, INT tapY, CVantoroNode* referenceNode, INT selectedIndex,
-                  CVantoroNode** nearestOut, CVantoroNode** hitOut, bool* spareOut, INT* anchorOffsetOut);
-
     // Plugin loading.
     void LoadPlugins();
     void DestroyPlugins();
@@ -99,12 +80,9 @@ public:
     // Builds the current page's nodes on a thread of its own.
     BuildWorker worker{*this, metrics};
     SIPINFO sipInfo{};
-    LPDIRECTDRAW directDraw = nullptr;
-    LPDIRECTDRAWSURFACE primarySurface = nullptr;
-    LPDIRECTDRAWSURFACE backBuffer = nullptr;
-    LPDIRECTDRAWSURFACE panelSurface = nullptr;
-    LPDIRECTDRAWSURFACE screenSnapshot = nullptr;
-    LPDIRECTDRAWCLIPPER clipper = nullptr;
+    // The content panel's drawing, composed off screen and presented into
+    // the content window in one blit.
+    PanelRenderer renderer{metrics, settings};
     // The content window's page state; cleared with each new host object.
     ContentPage page;
 
@@ -113,14 +91,9 @@ private:
     void RegisterWindowClasses();
     void CreateWindows();
 
-    // The drawing objects and GDI+, which the rendering and GDI+ binding
-    // areas provide.
+    // GDI+, which the GDI+ binding area provides.
     void StartGdiplus();
     void ShutdownGdiplus();
-    void CreateSurfaces();
-    void CreatePanelSurfaces(INT side);
-    void ReleaseSurfaces();
-    void CopyBackgroundToDC(HDC dc, const INT area[4]);
 };
 
 // The live host object; each construction points it at the new one.

@@ -34,7 +34,7 @@ void PlacePanel(CVantoro& host, HWND window, bool keepSnapshot)
     const INT x = host.settings.tabAlignment == kTabAlignmentRight ? 0 : metrics.tabStripWidth;
     const INT y = (metrics.usableHeight - metrics.panelHeight) / 2;
     const COLORREF colour = page.pagePlugin ? page.pagePlugin->Color : 0;
-    host.BuildPanelBackground(colour, x, y, metrics.screenWidth, metrics.panelHeight, keepSnapshot);
+    host.renderer.BuildPanelBackground(colour, x, y, metrics.screenWidth, metrics.panelHeight, keepSnapshot);
     page.pageOpened = true;
     page.showMessage = false;
     page.panelState = PanelState::Opening;
@@ -75,10 +75,7 @@ void TakeItems(CVantoro& host, CVantoroNode* first)
     ContentPage& page = host.page;
     LayoutMetrics& metrics = host.metrics;
     page.showMessage = false;
-    if (page.itemStrip) {
-        page.itemStrip->Release();
-        page.itemStrip = nullptr;
-    }
+    ReleaseItemStrip(page);
     FitCellSize(host);
     page.nodesPerPage = page.pageWidth / metrics.cellWidth;
     page.lastFirstIndex = std::max(0, page.nodeCount - page.nodesPerPage);
@@ -87,7 +84,7 @@ void TakeItems(CVantoro& host, CVantoroNode* first)
     metrics.cellHeight = std::min(metrics.cellHeight, page.pageHeight);
     page.drawItem = page.pagePlugin && page.pagePlugin->DrawNode ? page.pagePlugin->DrawNode : DrawNodeDefault;
     if (page.nodeCount >= 2)
-        host.BuildItemStrip(first, page.nodeCount);
+        BuildPageStrip(host, first, page.nodeCount);
 }
 
 // Closes a page for good: the release of everything the page borrowed.
@@ -154,7 +151,7 @@ LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam)
     page.pageHeight = host.metrics.panelHeight;
     // A snapshot kept across a page switch is gone when the surfaces were
     // made anew for a turned screen.
-    const bool surfacesNew = host.FitSurfacesToLayout();
+    const bool surfacesNew = host.renderer.FitSurfacesToLayout();
     PlacePanel(host, window, HIWORD(lParam) == 0 && !surfacesNew);
     page.wipeStep = 0;
     SetTimer(window, kAnimationTimerId, static_cast<UINT>(host.metrics.tickPeriod), nullptr);
@@ -192,10 +189,10 @@ LRESULT OnContentNodes(CVantoro& host, HWND window, WPARAM wParam, LPARAM lParam
     page.loading = false;
     if (page.panelState == PanelState::Open) {
         if (page.showMessage)
-            host.DrawMessage(page.messageText);
+            host.renderer.DrawMessage(page.messageText);
         else
             DrawPageAt(host, host.metrics.cellWidth * page.initialSteps, 0, 0, PageOutputs::NoNearest);
-        host.PresentFrame(window);
+        PresentPanel(host);
     }
     return DefWindowProcW(window, UM_CONTENT_NODES, wParam, lParam);
 }

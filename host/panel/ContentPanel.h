@@ -4,6 +4,8 @@
 // reaches the window as host.contentWindow.
 #pragma once
 
+#include "ContentPage.h"
+
 #include <ce/types.h>
 
 namespace vantoro {
@@ -30,6 +32,14 @@ enum class PageOutputs {
 // Draws the page at a horizontal offset with a pen point into the back
 // buffer; the caller presents it.
 void DrawPageAt(CVantoro& host, INT offset, INT penX, INT penY, PageOutputs outputs = PageOutputs::All);
+// Presents the frame composed into the content window. After a loss of the
+// drawing surfaces the frame is not shown; the page's strip and the panel
+// background are drawn again for the next one.
+void PresentPanel(CVantoro& host);
+// Draws the page's first count nodes from first into a new item strip,
+// which replaces the page's.
+void BuildPageStrip(CVantoro& host, CVantoroNode* first, INT count);
+void ReleaseItemStrip(ContentPage& page);
 
 // The scroll animation.
 void SelectionStep(CVantoro& host, INT direction);

@@ -1,22 +1,72 @@
-// Drawing the page at an offset: the item drawing's frame of the page state,
-// with the outputs the caller keeps.
+// The page's frames: the renderer's drawing of the page state, with the
+// outputs the caller keeps, its presentation, and the page's item strip.
 #include "ContentPanel.h"
 
 #include "Vantoro.h"
 
 namespace vantoro {
 
+namespace {
+
+// A lost item strip has lost its drawing; the page's nodes are drawn into a
+// new one while the page still holds them.
+void RecoverItemStrip(CVantoro& host)
+{
+    ContentPage& page = host.page;
+    if (!page.itemStrip || page.itemStrip->IsLost() == DD_OK)
+        return;
+    ReleaseItemStrip(page);
+    if (page.firstNode && page.nodeCount >= 2)
+        BuildPageStrip(host, page.firstNode, page.nodeCount);
+}
+
+}  // namespace
+
 void DrawPageAt(CVantoro& host, INT offset, INT penX, INT penY, PageOutputs outputs)
 {
     ContentPage& page = host.page;
-    INT scratchOffset = 0;
-    CVantoroNode** nearest = outputs == PageOutputs::NoNearest ? nullptr : &page.nearestNode;
-    INT* anchorOffset = outputs == PageOutputs::ScratchOffset ? &scratchOffset : &page.anchorOffset;
+    PageFrameInput input;
+    input.plugin = page.pagePlugin;
     // A page of one node has no strip; one left from an earlier page is not
     // this page's.
-    LPDIRECTDRAWSURFACE strip = page.nodeCount >= 2 ? page.itemStrip : nullptr;
-    host.DrawPage(page.pagePlugin, strip, page.drawItem, page.pageDC, offset, penX, penY, page.anchorNode,
-                  page.selectedIndex, nearest, &page.hitNode, &page.tapAction, anchorOffset);
+    input.strip = page.nodeCount >= 2 ? page.itemStrip : nullptr;
+    input.draw = page.drawItem;
+    input.bitmapDc = page.pageDC;
+    input.scroll = offset;
+    input.pen = POINT{penX, penY};
+    input.referenceNode = page.anchorNode;
+    input.selectedIndex = page.selectedIndex;
+    PageFrameOutput output;
+    if (!host.renderer.DrawPage(input, output))
+        return;
+    if (outputs != PageOutputs::NoNearest && output.nearest)
+        page.nearestNode = output.nearest;
+    page.hitNode = output.hit;
+    page.tapAction = output.spare;
+    if (outputs != PageOutputs::ScratchOffset)
+        page.anchorOffset = output.anchorOffset;
+}
+
+void PresentPanel(CVantoro& host)
+{
+    if (!host.renderer.PresentFrame(host.contentWindow))
+        return;
+    RecoverItemStrip(host);
+    host.renderer.RebuildBackground();
+}
+
+void BuildPageStrip(CVantoro& host, CVantoroNode* first, INT count)
+{
+    ContentPage& page = host.page;
+    ReleaseItemStrip(page);
+    page.itemStrip = host.renderer.BuildItemStrip(page.listPlugin, page.drawItem, page.pageDC, first, count);
+}
+
+void ReleaseItemStrip(ContentPage& page)
+{
+    if (page.itemStrip)
+        page.itemStrip->Release();
+    page.itemStrip = nullptr;
 }
 
 }  // namespace vantoro

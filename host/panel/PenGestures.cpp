@@ -33,7 +33,7 @@ bool HoldsItems(const ContentPage& page)
 void PresentPage(CVantoro& host, INT offset, INT x, INT y)
 {
     DrawPageAt(host, offset, x, y);
-    host.PresentFrame(host.contentWindow);
+    PresentPanel(host);
 }
 
 // Closes the panel at once. Hiding the window alone would leave the rest to

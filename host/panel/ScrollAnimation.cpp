@@ -87,7 +87,7 @@ void ScrollStep(CVantoro& host)
         KillTimer(window, kAnimationTimerId);
         page.settling = false;
         DrawPageAt(host, 0, page.penDownX, page.penDownY);
-        host.PresentFrame(window);
+        PresentPanel(host);
         return;
     }
     const INT halfCell = host.metrics.cellWidth / 2;
@@ -109,7 +109,7 @@ void ScrollStep(CVantoro& host)
         page.anchorNode = page.nearestNode = page.targetNode;
         page.scrollOffset = 0;
     }
-    host.PresentFrame(window);
+    PresentPanel(host);
 }
 
 INT FlingCount(CVantoro& host)

@@ -38,8 +38,8 @@ INT WipeOffset(const CVantoro& host, INT steps, INT stepsCovered, bool opening)
 
 void ShowWipeFrame(CVantoro& host, INT offset)
 {
-    host.ComposeFrame(offset);
-    host.PresentFrame(host.contentWindow);
+    host.renderer.ComposeFrame(offset);
+    PresentPanel(host);
 }
 
 // The page, its message, or the first selection step when the page was
@@ -52,14 +52,14 @@ void CompleteOpening(CVantoro& host)
     KillTimer(window, kAnimationTimerId);
     page.settling = false;
     if (page.loading || page.showMessage)
-        host.DrawMessage(page.messageText);
+        host.renderer.DrawMessage(page.messageText);
     else if (page.initialSteps > 0)
         SendMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
     else
         DrawPageAt(host, 0, page.penDownX, page.penDownY, PageOutputs::ScratchOffset);
     SetActiveWindow(window);
     SetFocus(window);
-    host.PresentFrame(window);
+    PresentPanel(host);
 }
 
 // The node chosen, if any, goes to its plugin; then the tab strip may load

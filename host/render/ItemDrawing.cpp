@@ -1,7 +1,5 @@
 #include "ItemDrawing.h"
 
-#include "Vantoro.h"
-
 #include <ce/gdi.h>
 #include <ce/resources.h>
 #include <ce/user.h>
@@ -70,7 +68,7 @@ void DrawIcon(HDC dc, const CVantoroNode& node, const RECT& inner)
     HICON icon = node.Icon;
     const bool own = !icon;
     if (own)
-        icon = LoadIconW(g_host ? g_host->instance : nullptr, MAKEINTRESOURCEW(kDefaultIconId));
+        icon = LoadIconW(LiveHostInstance(), MAKEINTRESOURCEW(kDefaultIconId));
     if (!icon)
         return;
     const INT x = inner.left + (inner.right - inner.left - GetSystemMetrics(SM_CXICON)) / 2;
@@ -87,7 +85,8 @@ INT WINAPI DrawNodeDefault(CVantoroPlugin*, CVantoroNode* node, HDC dc, HDC bitm
 {
     if (!node || !cell)
         return 1;
-    const INT m = g_host ? g_host->metrics.itemInset : 0;
+    const LayoutMetrics* live = LiveLayoutMetrics();
+    const INT m = live ? live->itemInset : 0;
     const RECT c = HeldCell(*cell);
     const INT t = m / 2 > 0 ? m / 2 : 1;
     const RECT outer{c.left + m, c.top + m, c.right - m, c.bottom - m};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "HostResourceIds.h"
+#include "LayoutMetrics.h"
 
 #include <VantoroPlugin.h>
 
@@ -21,6 +22,12 @@ inline constexpr WORD kDefaultIconId = IDI_DEFAULT_ITEM;
 // Always answers 1; plugin and drawCaption are not used.
 INT WINAPI DrawNodeDefault(CVantoroPlugin* plugin, CVantoroNode* node, HDC dc, HDC bitmapDc, RECT* cell,
                            BOOL selected, BYTE* drawCaption);
+
+// What the host's own drawing reads of the live host object, which the
+// app provides: its signature is the plugins' and carries neither. Null
+// while there is no host object.
+const LayoutMetrics* LiveLayoutMetrics();
+HINSTANCE LiveHostInstance();
 
 // Whether (x, y) lies in rect with every edge included; false without a
 // rectangle.

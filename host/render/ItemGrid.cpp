@@ -3,9 +3,9 @@
 // its captions on top, and the message shown while a page has no nodes.
 #include "ItemDrawing.h"
 #include "PageGeometry.h"
+#include "PanelRenderer.h"
 #include "SurfaceDc.h"
 #include "Surfaces.h"
-#include "Vantoro.h"
 
 #include <ce/crt.h>
 #include <ce/gdi.h>
@@ -107,15 +107,10 @@ void BlitStrip(LPDIRECTDRAWSURFACE backBuffer, LPDIRECTDRAWSURFACE strip, INT d,
 
 // What one page drawing carries from node to node.
 struct FrameVisit {
-    CVantoroPlugin* plugin;
+    const PageFrameInput& in;
+    PageFrameOutput& out;
     PFN_DrawNode draw;
     HDC dc;
-    HDC bitmapDc;
-    bool withStrip;
-    INT scroll, tapX, tapY, selectedIndex;
-    CVantoroNode** nearestOut;
-    CVantoroNode** hitOut;
-    INT* anchorOffsetOut;
     BYTE caption = 1;
     CVantoroNode* captionNode = nullptr;
     bool selectedDrawn = false;
@@ -130,15 +125,15 @@ void DrawWith(PFN_DrawNode draw, CVantoroPlugin* plugin, CVantoroNode* node, HDC
 
 }  // namespace
 
-void CVantoro::DrawMessage(const WCHAR* text)
+void PanelRenderer::DrawMessage(const WCHAR* text)
 {
     ComposeFrame(0);
-    SurfaceDc surfaceDc(backBuffer);
+    SurfaceDc surfaceDc(backBuffer_);
     if (!surfaceDc || !text)
         return;
     HDC dc = surfaceDc.get();
-    const INT pw = PanelWidth(metrics);
-    const INT ph = metrics.panelHeight;
+    const INT pw = PanelWidth(metrics_);
+    const INT ph = metrics_.panelHeight;
     HFONT font = CreateBoldFont(ph / 6);
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, kTextBackground);
@@ -158,15 +153,15 @@ void CVantoro::DrawMessage(const WCHAR* text)
     DeleteObject(font);
 }
 
-void CVantoro::RenderItemStrip(CVantoroPlugin* plugin, PFN_DrawNode drawFunction, HDC dc, HDC bitmapDc,
-                               CVantoroNode* firstNode)
+void PanelRenderer::RenderItemStrip(CVantoroPlugin* plugin, PFN_DrawNode drawFunction, HDC dc, HDC bitmapDc,
+                                    CVantoroNode* firstNode)
 {
     ComposeFrame(0);
     PFN_DrawNode draw = drawFunction ? drawFunction : DrawNodeDefault;
     BYTE caption = 1;  // nobody reads it while the strip is drawn
     CVantoroNode* node = firstNode;
     for (INT i = 0; node && i < kItemStripCapacity; ++i, node = node->Next) {
-        RECT cell = CellRect(metrics, i, 0);
+        RECT cell = CellRect(metrics_, i, 0);
         DrawWith(draw, plugin, node, dc, bitmapDc, &cell, FALSE, &caption);
     }
 }
@@ -177,59 +172,51 @@ namespace {
 // view is drawn here; with one, only the selected node is.
 void VisitNode(FrameVisit& v, const LayoutMetrics& m, CVantoroNode* node, INT k)
 {
-    const INT centre = m.cellWidth / 2 + kRowMargin + k * m.cellWidth + v.scroll;
-    if (std::abs(centre) < std::abs(*v.anchorOffsetOut)) {
-        *v.anchorOffsetOut = -v.scroll;
-        if (v.nearestOut)
-            *v.nearestOut = node;
+    const PageFrameInput& in = v.in;
+    const INT centre = m.cellWidth / 2 + kRowMargin + k * m.cellWidth + in.scroll;
+    if (std::abs(centre) < std::abs(v.out.anchorOffset)) {
+        v.out.anchorOffset = -in.scroll;
+        v.out.nearest = node;
     }
-    RECT cell = CellRect(m, k, v.scroll);
+    RECT cell = CellRect(m, k, in.scroll);
     const RECT zone = TapZone(m, cell);
-    if (PtInRectInclusive(&zone, v.tapX, v.tapY))
-        *v.hitOut = node;
-    if (node->Index == v.selectedIndex && !v.selectedDrawn) {
-        DrawWith(v.draw, v.plugin, node, v.dc, v.bitmapDc, &cell, TRUE, &v.caption);
+    if (PtInRectInclusive(&zone, in.pen.x, in.pen.y))
+        v.out.hit = node;
+    if (node->Index == in.selectedIndex && !v.selectedDrawn) {
+        DrawWith(v.draw, in.plugin, node, v.dc, in.bitmapDc, &cell, TRUE, &v.caption);
         v.captionNode = node;
         v.selectedDrawn = true;
-    } else if (!v.withStrip && cell.right > 0 && cell.left < PanelWidth(m)) {
+    } else if (!in.strip && cell.right > 0 && cell.left < PanelWidth(m)) {
         BYTE unread = 1;
-        DrawWith(v.draw, v.plugin, node, v.dc, v.bitmapDc, &cell, FALSE, &unread);
+        DrawWith(v.draw, in.plugin, node, v.dc, in.bitmapDc, &cell, FALSE, &unread);
     }
 }
 
 }  // namespace
 
-void CVantoro::DrawPage(CVantoroPlugin* plugin, LPDIRECTDRAWSURFACE strip, PFN_DrawNode drawFunction, HDC bitmapDc,
-                        INT scroll, INT tapX, INT tapY, CVantoroNode* referenceNode, INT selectedIndex,
-                        CVantoroNode** nearestOut, CVantoroNode** hitOut, bool* spareOut, INT* anchorOffsetOut)
+bool PanelRenderer::DrawPage(const PageFrameInput& in, PageFrameOutput& out)
 {
     ComposeFrame(0);
-    if (!referenceNode)
-        return;
-    CVantoroNode* unusedHit = nullptr;
-    bool unusedSpare = false;
-    INT unusedOffset = 0;
-    hitOut = hitOut ? hitOut : &unusedHit;
-    spareOut = spareOut ? spareOut : &unusedSpare;
-    anchorOffsetOut = anchorOffsetOut ? anchorOffsetOut : &unusedOffset;
-    if (strip && backBuffer)
-        BlitStrip(backBuffer, strip, scroll - metrics.cellWidth * referenceNode->Index, PanelWidth(metrics),
-                  metrics.panelHeight);
-    *hitOut = nullptr;
-    *spareOut = false;
-    *anchorOffsetOut = kNoAnchor;
-    SurfaceDc dc(backBuffer);
-    FrameVisit v{plugin, drawFunction ? drawFunction : DrawNodeDefault, dc.get(), bitmapDc, strip != nullptr,
-                 scroll, tapX, tapY, selectedIndex, nearestOut, hitOut, anchorOffsetOut};
-    v.captionNode = referenceNode;
-    CVantoroNode* node = referenceNode;
+    CVantoroNode* const reference = in.referenceNode;
+    if (!reference)
+        return false;
+    if (in.strip && backBuffer_)
+        BlitStrip(backBuffer_, in.strip, in.scroll - metrics_.cellWidth * reference->Index, PanelWidth(metrics_),
+                  metrics_.panelHeight);
+    out = PageFrameOutput{};
+    out.anchorOffset = kNoAnchor;
+    SurfaceDc dc(backBuffer_);
+    FrameVisit v{in, out, in.draw ? in.draw : DrawNodeDefault, dc.get()};
+    v.captionNode = reference;
+    CVantoroNode* node = reference;
     for (INT i = 0; node && i < kNodesPerPass; ++i, node = node->Prev)
-        VisitNode(v, metrics, node, -i);
-    node = referenceNode->Next;
+        VisitNode(v, metrics_, node, -i);
+    node = reference->Next;
     for (INT i = 1; node && i <= kNodesPerPass; ++i, node = node->Next)
-        VisitNode(v, metrics, node, i);
+        VisitNode(v, metrics_, node, i);
     if (v.caption && dc)
-        DrawCaptions(dc.get(), metrics, *v.captionNode);
+        DrawCaptions(dc.get(), metrics_, *v.captionNode);
+    return true;
 }
 
 }  // namespace vantoro

@@ -1,13 +1,15 @@
 // The panel's background, the composition of each frame from it and the
 // screen snapshot, and the frame's single blit to the screen with its
 // recovery from lost surfaces.
+#include "PanelRenderer.h"
 #include "RegistryLayout.h"
 #include "Shapes.h"
 #include "SurfaceDc.h"
-#include "Vantoro.h"
 
 #include <ce/gdi.h>
 #include <ce/user.h>
+
+#include <initializer_list>
 
 namespace vantoro {
 
@@ -60,87 +62,77 @@ void PresentationRects(HWND window, RECT& onScreen, RECT& source)
     OffsetRect(&onScreen, origin.x, origin.y);
 }
 
-// Restores what the next frame is composed from and presented to. The back
-// buffer is restored too: every frame rewrites it, and a lost back buffer
-// would fail every later frame.
-bool RestoreAfterLoss(CVantoro& host)
-{
-    for (LPDIRECTDRAWSURFACE surface : {host.primarySurface, host.panelSurface, host.screenSnapshot})
-        if (!surface || surface->Restore() != DD_OK)
-            return false;
-    if (host.backBuffer)
-        host.backBuffer->Restore();
-    return true;
-}
-
-// A lost item strip has lost its drawing; the page's nodes are drawn into a
-// new one while the page still holds them.
-void RecoverItemStrip(CVantoro& host)
-{
-    ContentPage& page = host.page;
-    if (!page.itemStrip || page.itemStrip->IsLost() == DD_OK)
-        return;
-    page.itemStrip->Release();
-    page.itemStrip = nullptr;
-    if (page.firstNode && page.nodeCount >= 2)
-        host.BuildItemStrip(page.firstNode, page.nodeCount);
-}
-
 }  // namespace
 
-INT CVantoro::BuildPanelBackground(COLORREF colour, INT srcX, INT srcY, INT width, INT height, bool keepSnapshot)
+INT PanelRenderer::BuildPanelBackground(COLORREF colour, INT srcX, INT srcY, INT width, INT height, bool keepSnapshot)
 {
-    if (!panelSurface || !screenSnapshot)
+    if (!panelSurface_ || !screenSnapshot_)
         return 1;
     if (!keepSnapshot)
-        TakeScreenSnapshot(screenSnapshot, srcX, srcY, width, height);
+        TakeScreenSnapshot(screenSnapshot_, srcX, srcY, width, height);
     const RECT area{0, 0, width, height};
-    FillRect565(panelSurface, area, PackRgb565(ShadeColor(colour, kHighlightShade)));
-    BlendSnapshot(panelSurface, screenSnapshot, area);
-    SurfaceDc dc(panelSurface);
+    FillRect565(panelSurface_, area, PackRgb565(ShadeColor(colour, kHighlightShade)));
+    BlendSnapshot(panelSurface_, screenSnapshot_, area);
+    SurfaceDc dc(panelSurface_);
     if (dc)
-        DrawPanelChrome(dc.get(), width - metrics.tabStripWidth, height);
+        DrawPanelChrome(dc.get(), width - metrics_.tabStripWidth, height);
     return 1;
 }
 
 // The panel is uncovered from the tab strip's side and stays where it is;
 // the rest of the window shows the screen as it was.
-void CVantoro::ComposeFrame(INT offset)
+void PanelRenderer::ComposeFrame(INT offset)
 {
-    if (!backBuffer)
+    if (!backBuffer_)
         return;
     RECT window{};
-    GetWindowRect(contentWindow, &window);
+    GetWindowRect(window_, &window);
     const INT w = window.right - window.left;
     const INT h = window.bottom - window.top;
-    if (settings.tabAlignment == kTabAlignmentRight) {
-        CopyRect(backBuffer, panelSurface, RECT{offset, 0, w, h});
-        CopyRect(backBuffer, screenSnapshot, RECT{0, 0, offset, h});
+    if (settings_.tabAlignment == kTabAlignmentRight) {
+        CopyRect(backBuffer_, panelSurface_, RECT{offset, 0, w, h});
+        CopyRect(backBuffer_, screenSnapshot_, RECT{0, 0, offset, h});
     } else {
-        CopyRect(backBuffer, panelSurface, RECT{0, 0, w - offset, h});
-        CopyRect(backBuffer, screenSnapshot, RECT{w - offset, 0, w, h});
+        CopyRect(backBuffer_, panelSurface_, RECT{0, 0, w - offset, h});
+        CopyRect(backBuffer_, screenSnapshot_, RECT{w - offset, 0, w, h});
     }
 }
 
-void CVantoro::PresentFrame(HWND window)
+bool PanelRenderer::PresentFrame(HWND window)
 {
-    if (!primarySurface)
-        return;
+    if (!primarySurface_)
+        return false;
     for (;;) {
         RECT onScreen{};
         RECT source{};
         PresentationRects(window, onScreen, source);
-        const HRESULT status = primarySurface->Blt(&onScreen, backBuffer, &source, 0, nullptr);
+        const HRESULT status = primarySurface_->Blt(&onScreen, backBuffer_, &source, 0, nullptr);
         if (status == DDERR_WASSTILLDRAWING)
             continue;
-        if (status == DDERR_SURFACELOST && RestoreAfterLoss(*this)) {
-            RecoverItemStrip(*this);
-            BuildPanelBackground(0, 0, 0, metrics.screenWidth, metrics.usableHeight, false);
-        } else if (status == DDERR_SURFACEBUSY) {
-            primarySurface->Unlock(nullptr);
-        }
-        return;
+        if (status == DDERR_SURFACELOST)
+            return RestoreAfterLoss();
+        if (status == DDERR_SURFACEBUSY)
+            primarySurface_->Unlock(nullptr);
+        return false;
     }
+}
+
+// Restores what the next frame is composed from and presented to. The back
+// buffer is restored too: every frame rewrites it, and a lost back buffer
+// would fail every later frame.
+bool PanelRenderer::RestoreAfterLoss()
+{
+    for (LPDIRECTDRAWSURFACE surface : {primarySurface_, panelSurface_, screenSnapshot_})
+        if (!surface || surface->Restore() != DD_OK)
+            return false;
+    if (backBuffer_)
+        backBuffer_->Restore();
+    return true;
+}
+
+void PanelRenderer::RebuildBackground()
+{
+    BuildPanelBackground(0, 0, 0, metrics_.screenWidth, metrics_.usableHeight, false);
 }
 
 }  // namespace vantoro

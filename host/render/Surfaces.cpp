@@ -1,10 +1,10 @@
-// The host object's DirectDraw objects from creation to release, the page's
-// item strip, and the services built on the surfaces' pixels.
+// The panel's DirectDraw objects from creation to release, the page's item
+// strip, and the services built on the surfaces' pixels.
 #include "Surfaces.h"
 
+#include "PanelRenderer.h"
 #include "ProcessorHandOver.h"
 #include "SurfaceDc.h"
-#include "Vantoro.h"
 
 #include <ce/kernel.h>
 
@@ -120,22 +120,23 @@ INT ItemStripWidth(const LayoutMetrics& metrics, INT count)
 
 // The panel surfaces are squares of the screen's longer side, so that they
 // serve whichever way the panel lies.
-void CVantoro::CreateSurfaces()
+void PanelRenderer::Create(HWND window)
 {
-    DirectDrawCreate(nullptr, &directDraw, nullptr);
-    if (!directDraw)
+    window_ = window;
+    DirectDrawCreate(nullptr, &directDraw_, nullptr);
+    if (!directDraw_)
         return;
-    directDraw->SetCooperativeLevel(contentWindow, 0);
+    directDraw_->SetCooperativeLevel(window, 0);
     DDSURFACEDESC primary = EmptyDesc();
     primary.dwFlags = DDSD_CAPS;
     primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    directDraw->CreateSurface(&primary, &primarySurface, nullptr);
-    CreatePanelSurfaces(PanelSurfaceSide(metrics));
-    directDraw->CreateClipper(0, &clipper, nullptr);
-    if (clipper)
-        clipper->SetHWnd(0, contentWindow);
-    if (primarySurface)
-        primarySurface->SetClipper(clipper);
+    directDraw_->CreateSurface(&primary, &primarySurface_, nullptr);
+    CreatePanelSurfaces(PanelSurfaceSide(metrics_));
+    directDraw_->CreateClipper(0, &clipper_, nullptr);
+    if (clipper_)
+        clipper_->SetHWnd(0, window);
+    if (primarySurface_)
+        primarySurface_->SetClipper(clipper_);
 }
 
 INT PanelSurfaceSide(const LayoutMetrics& metrics)
@@ -143,11 +144,11 @@ INT PanelSurfaceSide(const LayoutMetrics& metrics)
     return std::max(metrics.screenWidth, metrics.usableHeight);
 }
 
-void CVantoro::CreatePanelSurfaces(INT side)
+void PanelRenderer::CreatePanelSurfaces(INT side)
 {
-    panelSurface = CreateOffscreen(directDraw, side, side, 0);
-    backBuffer = CreateOffscreen(directDraw, side, side, 0);
-    screenSnapshot = CreateOffscreen(directDraw, side, side, 0);
+    panelSurface_ = CreateOffscreen(directDraw_, side, side, 0);
+    backBuffer_ = CreateOffscreen(directDraw_, side, side, 0);
+    screenSnapshot_ = CreateOffscreen(directDraw_, side, side, 0);
 }
 
 // A turned screen loses every surface and changes the layout's side. Restored
@@ -156,48 +157,46 @@ void CVantoro::CreatePanelSurfaces(INT side)
 // the side of the layout just computed; the primary surface is the screen and
 // only needs restoring. The page's item strip is rebuilt when its items
 // arrive.
-bool CVantoro::FitSurfacesToLayout()
+bool PanelRenderer::FitSurfacesToLayout()
 {
-    if (primarySurface && primarySurface->IsLost() != DD_OK)
-        primarySurface->Restore();
-    const INT side = PanelSurfaceSide(metrics);
-    if (!directDraw ||
-        (Serves(panelSurface, side) && Serves(backBuffer, side) && Serves(screenSnapshot, side)))
+    if (primarySurface_ && primarySurface_->IsLost() != DD_OK)
+        primarySurface_->Restore();
+    const INT side = PanelSurfaceSide(metrics_);
+    if (!directDraw_ ||
+        (Serves(panelSurface_, side) && Serves(backBuffer_, side) && Serves(screenSnapshot_, side)))
         return false;
-    ReleaseObject(panelSurface);
-    ReleaseObject(backBuffer);
-    ReleaseObject(screenSnapshot);
+    ReleaseObject(panelSurface_);
+    ReleaseObject(backBuffer_);
+    ReleaseObject(screenSnapshot_);
     CreatePanelSurfaces(side);
     return true;
 }
 
-// The page's strip is released with the drawing objects: the host object
-// that holds the page ends with them.
-void CVantoro::ReleaseSurfaces()
+void PanelRenderer::Release()
 {
-    ReleaseObject(page.itemStrip);
-    ReleaseObject(backBuffer);
-    ReleaseObject(primarySurface);
-    ReleaseObject(clipper);
-    ReleaseObject(panelSurface);
-    ReleaseObject(screenSnapshot);
-    ReleaseObject(directDraw);
+    ReleaseObject(backBuffer_);
+    ReleaseObject(primarySurface_);
+    ReleaseObject(clipper_);
+    ReleaseObject(panelSurface_);
+    ReleaseObject(screenSnapshot_);
+    ReleaseObject(directDraw_);
+    window_ = nullptr;
 }
 
 // When the strip cannot be made (no memory, no usable width) or its colour
 // key cannot be found, the page has none, and DrawPage draws each node in
 // view directly instead.
-void CVantoro::BuildItemStrip(CVantoroNode* firstItem, INT count)
+LPDIRECTDRAWSURFACE PanelRenderer::BuildItemStrip(CVantoroPlugin* plugin, PFN_DrawNode draw, HDC bitmapDc,
+                                                  CVantoroNode* first, INT count)
 {
-    ReleaseObject(page.itemStrip);
     LPDIRECTDRAWSURFACE strip =
-        CreateOffscreen(directDraw, ItemStripWidth(metrics, count), metrics.panelHeight, DDSD_CKSRCBLT);
+        CreateOffscreen(directDraw_, ItemStripWidth(metrics_, count), metrics_.panelHeight, DDSD_CKSRCBLT);
     if (!strip)
-        return;
+        return nullptr;
     const DWORD key = ColorToPixel(strip, kStripKeyColour);
     if (key == kNoPixel) {
         strip->Release();
-        return;
+        return nullptr;
     }
     DDBLTFX fill{};
     fill.dwSize = sizeof fill;
@@ -205,18 +204,18 @@ void CVantoro::BuildItemStrip(CVantoroNode* firstItem, INT count)
     strip->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill);
     DDCOLORKEY colourKey{key, key};
     strip->SetColorKey(DDCKEY_SRCBLT, &colourKey);
-    page.itemStrip = strip;
     SurfaceDc dc(strip);
     if (dc)
-        RenderItemStrip(page.listPlugin, page.drawItem, dc.get(), page.pageDC, firstItem);
+        RenderItemStrip(plugin, draw, dc.get(), bitmapDc, first);
+    return strip;
 }
 
-void CVantoro::CopyBackgroundToDC(HDC dc, const INT area[4])
+void PanelRenderer::CopyBackground(HDC dc, const INT area[4])
 {
     if (!area)
         return;
     {
-        SurfaceDc background(panelSurface);
+        SurfaceDc background(panelSurface_);
         if (background)
             BitBlt(dc, area[0], area[1], area[2], area[3], background.get(), area[0], area[1], SRCCOPY);
     }

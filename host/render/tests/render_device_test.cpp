@@ -2,6 +2,7 @@
 // host object is built in the test process (no plugin items), its content
 // window placed as a page opens it, and the drawing read back from the
 // surfaces and the screen.
+#include "ContentPanel.h"
 #include "ItemDrawing.h"
 #include "PageGeometry.h"
 #include "RegistryLayout.h"
@@ -91,7 +92,7 @@ protected:
     void SetUp() override
     {
         host_.reset(new CVantoro);
-        ASSERT_TRUE(host_->backBuffer && host_->panelSurface && host_->screenSnapshot && host_->primarySurface);
+        ASSERT_TRUE(host_->renderer.BackBuffer() && host_->renderer.PanelSurface() && host_->renderer.ScreenSnapshot() && host_->renderer.PrimarySurface());
         host_->page.pageDC = CreateCompatibleDC(nullptr);
         host_->page.drawItem = DrawNodeDefault;
     }
@@ -116,15 +117,30 @@ protected:
     // A plain panel: background and snapshot in two known colours.
     void PlainPanel(WORD panel = 0x001F, WORD snapshot = 0x07E0)
     {
-        Fill(host_->panelSurface, panel);
-        Fill(host_->screenSnapshot, snapshot);
+        Fill(host_->renderer.PanelSurface(), panel);
+        Fill(host_->renderer.ScreenSnapshot(), snapshot);
     }
     void Draw(NodeList& list, int reference, int selected, int scroll = 0, POINT tap = {0, 0},
               PFN_DrawNode draw = DrawNodeDefault, LPDIRECTDRAWSURFACE strip = nullptr)
     {
         hit_ = nullptr;
-        host_->DrawPage(nullptr, strip, draw, PageDc(), scroll, tap.x, tap.y, list[reference], selected,
-                        &nearest_, &hit_, &spare_, &anchorOffset_);
+        PageFrameInput input;
+        input.strip = strip;
+        input.draw = draw;
+        input.bitmapDc = PageDc();
+        input.scroll = scroll;
+        input.pen = tap;
+        input.referenceNode = list[reference];
+        input.selectedIndex = selected;
+        PageFrameOutput output;
+        if (!host_->renderer.DrawPage(input, output))
+            return;
+        // A frame with no node within reach leaves the nearest one as it was.
+        if (output.nearest)
+            nearest_ = output.nearest;
+        hit_ = output.hit;
+        spare_ = output.spare;
+        anchorOffset_ = output.anchorOffset;
     }
     LayoutMetrics& m() { return host_->metrics; }
     HDC PageDc() { return host_->page.pageDC; }
@@ -226,19 +242,19 @@ TEST_F(RenderTest, DefaultDrawingOfACell)
         {"selected with picture", TRUE, true, {{9, 58, red565}, {30, 80, red565}, {61, 58, kBlack}}},
     };
     for (const Row& row : rows) {
-        Fill(host_->backBuffer, grey);
+        Fill(host_->renderer.BackBuffer(), grey);
         NodeList list(1);
         list[0]->Picture = row.picture ? red : nullptr;
         RECT cell{5, 32, 65, 85};
         BYTE caption = 1;
         {
             HDC dc = nullptr;
-            ASSERT_EQ(host_->backBuffer->GetDC(&dc), DD_OK);
+            ASSERT_EQ(host_->renderer.BackBuffer()->GetDC(&dc), DD_OK);
             EXPECT_EQ(DrawNodeDefault(nullptr, list[0], dc, PageDc(), &cell, row.selected, &caption), 1);
-            host_->backBuffer->ReleaseDC(dc);
+            host_->renderer.BackBuffer()->ReleaseDC(dc);
         }
         for (const Probe& probe : row.probes)
-            EXPECT_EQ(Pixel(host_->backBuffer, probe.x, probe.y), probe.pixel)
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), probe.x, probe.y), probe.pixel)
                 << row.what << " at " << probe.x << "," << probe.y;
     }
     DeleteObject(red);
@@ -269,22 +285,22 @@ TEST_F(RenderTest, ACellOfAbsurdExtentDrawsOnlyWhatIsInView)
         {"a hundred million rows, with a picture", {5, -kBig, 65, kBig}, true, false},
     };
     for (const Row& row : rows) {
-        Fill(host_->backBuffer, grey);
+        Fill(host_->renderer.BackBuffer(), grey);
         NodeList list(1);
         list[0]->Picture = row.picture ? red : nullptr;
         list[0]->KeepAspect = row.keepAspect;
         RECT cell = row.cell;
         {
             HDC dc = nullptr;
-            ASSERT_EQ(host_->backBuffer->GetDC(&dc), DD_OK);
+            ASSERT_EQ(host_->renderer.BackBuffer()->GetDC(&dc), DD_OK);
             EXPECT_EQ(DrawNodeDefault(nullptr, list[0], dc, PageDc(), &cell, FALSE, nullptr), 1) << row.what;
-            host_->backBuffer->ReleaseDC(dc);
+            host_->renderer.BackBuffer()->ReleaseDC(dc);
         }
         for (int y : {m().panelHeight / 4, m().panelHeight / 2, m().panelHeight - 1}) {
-            EXPECT_EQ(Pixel(host_->backBuffer, 6, y), grey) << row.what << ", row " << y;
-            EXPECT_EQ(Pixel(host_->backBuffer, 7, y), kWhite) << row.what << ", row " << y;
-            EXPECT_EQ(Pixel(host_->backBuffer, 8, y), kWhite) << row.what << ", row " << y;
-            EXPECT_EQ(Pixel(host_->backBuffer, 9, y), row.picture ? faintRed : kBlack) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 6, y), grey) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 7, y), kWhite) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 8, y), kWhite) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 9, y), row.picture ? faintRed : kBlack) << row.what << ", row " << y;
         }
     }
     DeleteObject(red);
@@ -308,11 +324,11 @@ TEST_F(RenderTest, APictureKeptInShapeIsCentred)
     NodeList list(1);
     list[0]->KeepAspect = 1;
     RECT cell{5, 32, 65, 85};
-    for (LPDIRECTDRAWSURFACE surface : {host_->panelSurface, host_->backBuffer}) {
+    for (LPDIRECTDRAWSURFACE surface : {host_->renderer.PanelSurface(), host_->renderer.BackBuffer()}) {
         Fill(surface, 0);
         HDC dc = nullptr;
         ASSERT_EQ(surface->GetDC(&dc), DD_OK);
-        list[0]->Picture = surface == host_->backBuffer ? picture : nullptr;
+        list[0]->Picture = surface == host_->renderer.BackBuffer() ? picture : nullptr;
         DrawNodeDefault(nullptr, list[0], dc, PageDc(), &cell, FALSE, nullptr);
         surface->ReleaseDC(dc);
     }
@@ -321,7 +337,7 @@ TEST_F(RenderTest, APictureKeptInShapeIsCentred)
         bool picture;
     } probes[] = {{44, false}, {45, true}, {70, true}, {71, false}};
     for (const Probe& probe : probes)
-        EXPECT_EQ(Pixel(host_->backBuffer, 12, probe.y) != Pixel(host_->panelSurface, 12, probe.y), probe.picture)
+        EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 12, probe.y) != Pixel(host_->renderer.PanelSurface(), 12, probe.y), probe.picture)
             << "row " << probe.y;
     DeleteObject(picture);
 }
@@ -393,11 +409,11 @@ TEST_F(RenderTest, CaptionsOfTheSelectedNode)
         } probes[] = {{6, 6, fill}, {217, 25, fill}, {5, 5, kBlack}, {218, 26, kBlack}, {6, 91, fill},
                       {217, 110, fill}, {5, 90, kBlack}, {218, 111, kBlack}};
         for (const Probe& probe : probes)
-            EXPECT_EQ(Pixel(host_->backBuffer, probe.x, probe.y) == probe.pixel, row.captions)
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), probe.x, probe.y) == probe.pixel, row.captions)
                 << row.what << " at " << probe.x << "," << probe.y;
         // The selected node is drawn over the strip whichever function draws
         // it: one that declines gets the default drawing.
-        EXPECT_EQ(Pixel(host_->backBuffer, 67, 58), kBlack) << row.what;
+        EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 67, 58), kBlack) << row.what;
     }
 }
 
@@ -405,24 +421,24 @@ TEST_F(RenderTest, TheMessageBandIsCentredWithTheTextAtItsTop)
 {
     PlacePanel();
     PlainPanel(0x7BEF);
-    host_->ComposeFrame(0);
-    const WORD plain = Pixel(host_->backBuffer, 1, 1);
-    host_->DrawMessage(u"Loading...");
+    host_->renderer.ComposeFrame(0);
+    const WORD plain = Pixel(host_->renderer.BackBuffer(), 1, 1);
+    host_->renderer.DrawMessage(u"Loading...");
     int bandTop = -1, bandBottom = -1, firstText = -1, lastText = -1;
     for (int y = 0; y < m().panelHeight; ++y) {
-        if (Pixel(host_->backBuffer, 1, y) != plain) {
+        if (Pixel(host_->renderer.BackBuffer(), 1, y) != plain) {
             bandTop = bandTop < 0 ? y : bandTop;
             bandBottom = y + 1;
         }
         for (int x = 0; x < PanelWidth(m()); ++x)
-            if (Pixel(host_->backBuffer, x, y) == kWhite) {
+            if (Pixel(host_->renderer.BackBuffer(), x, y) == kWhite) {
                 firstText = firstText < 0 ? y : firstText;
                 lastText = y;
             }
     }
     ASSERT_GE(bandTop, 0);
-    EXPECT_EQ(Pixel(host_->backBuffer, PanelWidth(m()) - 1, bandTop), Pixel(host_->backBuffer, 1, bandTop));
-    EXPECT_LT(Pixel(host_->backBuffer, 1, bandTop), plain);
+    EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), PanelWidth(m()) - 1, bandTop), Pixel(host_->renderer.BackBuffer(), 1, bandTop));
+    EXPECT_LT(Pixel(host_->renderer.BackBuffer(), 1, bandTop), plain);
     EXPECT_LE(std::abs(bandTop - (m().panelHeight - bandBottom)), 1) << bandTop << ".." << bandBottom;
     ASSERT_GE(firstText, 0);
     EXPECT_GE(firstText, bandTop);
@@ -436,7 +452,7 @@ TEST_F(RenderTest, AStripHoldsTheFirstHundredNodes)
     PlacePanel();
     PlainPanel();
     NodeList list(150);
-    host_->BuildItemStrip(list[0], 150);
+    BuildPageStrip(*host_, list[0], 150);
     LPDIRECTDRAWSURFACE strip = host_->page.itemStrip;
     ASSERT_NE(strip, nullptr);
     DDSURFACEDESC desc{};
@@ -446,8 +462,8 @@ TEST_F(RenderTest, AStripHoldsTheFirstHundredNodes)
     DDCOLORKEY key{};
     ASSERT_EQ(strip->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
     EXPECT_EQ(key.dwColorSpaceLowValue, 0xF81Fu);
-    host_->ComposeFrame(0);
-    const WORD background = Pixel(host_->backBuffer, 127, 58);
+    host_->renderer.ComposeFrame(0);
+    const WORD background = Pixel(host_->renderer.BackBuffer(), 127, 58);
     ASSERT_NE(background, kWhite);
     struct Row {
         int reference, selected;
@@ -462,7 +478,7 @@ TEST_F(RenderTest, AStripHoldsTheFirstHundredNodes)
         Draw(list, row.reference, row.selected, 0, {0, 0}, DrawNodeDefault, strip);
         for (int k = 0; k < 3; ++k) {
             const bool selected = list[row.reference + k]->Index == row.selected;
-            const WORD frame = Pixel(host_->backBuffer, 7 + 60 * k, 58);
+            const WORD frame = Pixel(host_->renderer.BackBuffer(), 7 + 60 * k, 58);
             EXPECT_EQ(frame == (selected ? kBlack : kWhite), row.drawn[k]) << row.reference << " cell " << k;
             if (!row.drawn[k]) {
                 EXPECT_EQ(frame, background) << row.reference << " cell " << k;
@@ -480,7 +496,7 @@ TEST_F(RenderTest, APageWithoutItsStripDrawsTheNodesInView)
     NodeList list(6);
     const INT height = m().panelHeight;
     m().panelHeight = 0;  // no surface of no height
-    host_->BuildItemStrip(list[0], 6);
+    BuildPageStrip(*host_, list[0], 6);
     m().panelHeight = height;
     EXPECT_EQ(host_->page.itemStrip, nullptr);
     Draw(list, 1, 2, -20);
@@ -489,7 +505,7 @@ TEST_F(RenderTest, APageWithoutItsStripDrawsTheNodesInView)
         WORD pixel;
     } probes[] = {{42, kWhite}, {47, kBlack}, {107, kWhite}, {167, kWhite}};
     for (const Probe& probe : probes)
-        EXPECT_EQ(Pixel(host_->backBuffer, probe.x, 58), probe.pixel) << probe.x;
+        EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), probe.x, 58), probe.pixel) << probe.x;
 }
 
 TEST_F(RenderTest, ComposingRevealsThePanelFromTheTabStripsSide)
@@ -507,11 +523,11 @@ TEST_F(RenderTest, ComposingRevealsThePanelFromTheTabStripsSide)
     for (const Row& row : rows) {
         PlacePanel(row.alignment);
         PlainPanel(panel, snapshot);
-        Fill(host_->backBuffer, 0);
-        host_->ComposeFrame(row.offset);
+        Fill(host_->renderer.BackBuffer(), 0);
+        host_->renderer.ComposeFrame(row.offset);
         for (int x : {0, 1, 111, 112, 113, 222, 223}) {
             const bool inPanel = x >= row.from && x < row.to;
-            EXPECT_EQ(Pixel(host_->backBuffer, x, 60), inPanel ? panel : snapshot)
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), x, 60), inPanel ? panel : snapshot)
                 << "alignment " << row.alignment << " offset " << row.offset << " column " << x;
         }
     }
@@ -522,11 +538,11 @@ TEST_F(RenderTest, ComposingRevealsThePanelFromTheTabStripsSide)
 TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
 {
     PlacePanel();
-    host_->BuildPanelBackground(RGB(255, 0, 0), m().tabStripWidth, (m().usableHeight - m().panelHeight) / 2,
+    host_->renderer.BuildPanelBackground(RGB(255, 0, 0), m().tabStripWidth, (m().usableHeight - m().panelHeight) / 2,
                                 m().screenWidth, m().panelHeight, false);
-    const WORD redTinted = Pixel(host_->panelSurface, 1, 1);
-    host_->ComposeFrame(0);
-    host_->PresentFrame(host_->contentWindow);
+    const WORD redTinted = Pixel(host_->renderer.PanelSurface(), 1, 1);
+    host_->renderer.ComposeFrame(0);
+    PresentPanel(*host_);
     CeWaitIdle();
     POINT origin{0, 0};
     ClientToScreen(host_->contentWindow, &origin);
@@ -537,11 +553,11 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
-    ASSERT_EQ(host_->primarySurface->IsLost(), DDERR_SURFACELOST);
-    host_->ComposeFrame(0);
-    host_->PresentFrame(host_->contentWindow);
-    EXPECT_EQ(host_->primarySurface->IsLost(), DD_OK);
-    EXPECT_EQ(host_->backBuffer->IsLost(), DD_OK);
+    ASSERT_EQ(host_->renderer.PrimarySurface()->IsLost(), DDERR_SURFACELOST);
+    host_->renderer.ComposeFrame(0);
+    PresentPanel(*host_);
+    EXPECT_EQ(host_->renderer.PrimarySurface()->IsLost(), DD_OK);
+    EXPECT_EQ(host_->renderer.BackBuffer()->IsLost(), DD_OK);
 
     // The oracle: the black tint blended with the snapshot's pixel by the
     // same alpha blit, on surfaces of its own.
@@ -552,10 +568,10 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
     desc.dwSize = sizeof desc;
     desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
     desc.dwWidth = desc.dwHeight = 1;
-    ASSERT_EQ(host_->directDraw->CreateSurface(&desc, &under, nullptr), DD_OK);
-    ASSERT_EQ(host_->directDraw->CreateSurface(&desc, &over, nullptr), DD_OK);
+    ASSERT_EQ(host_->renderer.DirectDraw()->CreateSurface(&desc, &under, nullptr), DD_OK);
+    ASSERT_EQ(host_->renderer.DirectDraw()->CreateSurface(&desc, &over, nullptr), DD_OK);
     Fill(under, tint);
-    Fill(over, Pixel(host_->screenSnapshot, 1, 1));
+    Fill(over, Pixel(host_->renderer.ScreenSnapshot(), 1, 1));
     DDALPHABLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.ddargbScaleFactors.alpha = 112;
@@ -563,11 +579,11 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
     const WORD blackTinted = Pixel(under, 0, 0);
     under->Release();
     over->Release();
-    EXPECT_EQ(Pixel(host_->panelSurface, 1, 1), blackTinted);
+    EXPECT_EQ(Pixel(host_->renderer.PanelSurface(), 1, 1), blackTinted);
     EXPECT_NE(blackTinted, redTinted);
 
-    host_->ComposeFrame(0);
-    host_->PresentFrame(host_->contentWindow);
+    host_->renderer.ComposeFrame(0);
+    PresentPanel(*host_);
     CeWaitIdle();
     origin = POINT{0, 0};
     ClientToScreen(host_->contentWindow, &origin);
@@ -578,7 +594,7 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
 
 TEST_F(RenderTest, ColorToPixelReadsTheSurfacesOwnFormat)
 {
-    LPDIRECTDRAWSURFACE surface = host_->panelSurface;
+    LPDIRECTDRAWSURFACE surface = host_->renderer.PanelSurface();
     struct Row {
         COLORREF colour;
         DWORD pixel;
@@ -608,7 +624,7 @@ TEST_F(RenderTest, ItemStripWidths)
 
 TEST_F(RenderTest, TheBackgroundCopiedIntoAPluginsContext)
 {
-    Fill(host_->panelSurface, 0x001F);
+    Fill(host_->renderer.PanelSurface(), 0x001F);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 50, 50);
@@ -635,28 +651,28 @@ TEST_F(RenderTest, TheBackgroundCopiedIntoAPluginsContext)
 TEST_F(RenderTest, TheDrawingObjectsAreBoundToTheContentWindowAndReleasedWhole)
 {
     LPDIRECTDRAWCLIPPER attached = nullptr;
-    ASSERT_EQ(host_->primarySurface->GetClipper(&attached), DD_OK);
-    EXPECT_EQ(attached, host_->clipper);
+    ASSERT_EQ(host_->renderer.PrimarySurface()->GetClipper(&attached), DD_OK);
+    EXPECT_EQ(attached, host_->renderer.Clipper());
     attached->Release();
     HWND window = nullptr;
-    host_->clipper->GetHWnd(&window);
+    host_->renderer.Clipper()->GetHWnd(&window);
     EXPECT_EQ(window, host_->contentWindow);
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof desc;
-    host_->panelSurface->GetSurfaceDesc(&desc);
+    host_->renderer.PanelSurface()->GetSurfaceDesc(&desc);
     EXPECT_EQ(desc.dwWidth, 294u);  // the longer of 240 and the usable 294
     EXPECT_EQ(desc.dwHeight, 294u);
     NodeList list(3);
-    host_->BuildItemStrip(list[0], 3);
+    BuildPageStrip(*host_, list[0], 3);
     ASSERT_NE(host_->page.itemStrip, nullptr);
     host_->DestroyHost();
     EXPECT_EQ(host_->page.itemStrip, nullptr);
-    EXPECT_EQ(host_->backBuffer, nullptr);
-    EXPECT_EQ(host_->primarySurface, nullptr);
-    EXPECT_EQ(host_->clipper, nullptr);
-    EXPECT_EQ(host_->panelSurface, nullptr);
-    EXPECT_EQ(host_->screenSnapshot, nullptr);
-    EXPECT_EQ(host_->directDraw, nullptr);
+    EXPECT_EQ(host_->renderer.BackBuffer(), nullptr);
+    EXPECT_EQ(host_->renderer.PrimarySurface(), nullptr);
+    EXPECT_EQ(host_->renderer.Clipper(), nullptr);
+    EXPECT_EQ(host_->renderer.PanelSurface(), nullptr);
+    EXPECT_EQ(host_->renderer.ScreenSnapshot(), nullptr);
+    EXPECT_EQ(host_->renderer.DirectDraw(), nullptr);
     delete host_.release();
 }
 
