@@ -96,18 +96,25 @@ void BM_SaveItemsOnClose(benchmark::State& state)
     HWND listView = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_POPUP | LVS_REPORT, 0, 0, 200, 200, nullptr, nullptr,
                                     nullptr, nullptr);
     double subject = 0, baseline = 0;
-    // Each save leaves the items under 0 to 99 again, so saves repeat.
+    // Each save leaves the items under 0 to 99 again, so saves repeat. The
+    // two take turns at going first, so that neither always finds the hive
+    // in the state the other leaves (its log about to be checkpointed).
+    bool baselineFirst = false;
     for (auto _ : state) {
+        if (baselineFirst)
+            baseline += Nanoseconds(SaveDirectly);
         FillRows(listView);
         subject += Nanoseconds([&] { SaveItemsOnClose(listView); });
         SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
-        baseline += Nanoseconds(SaveDirectly);
+        if (!baselineFirst)
+            baseline += Nanoseconds(SaveDirectly);
+        baselineFirst = !baselineFirst;
     }
     DestroyWindow(listView);
     Report(state, subject, baseline);
 }
 
-BENCHMARK(BM_SaveItemsOnClose)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_SaveItemsOnClose)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
 }  // namespace
 
