@@ -172,6 +172,35 @@ TEST_F(ItemListTest, LoadingListsTheStoredKeysInAscendingNumber)
     }
 }
 
+// The colour at the middle of the swatch of the row at `position`.
+COLORREF SwatchColour(HWND listView, HIMAGELIST images, int position)
+{
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = position;
+    SendMessageW(listView, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(size, size, 1, 16, nullptr);
+    HGDIOBJ previous = SelectObject(dc, canvas);
+    ImageList_Draw(images, item.iImage, dc, 0, 0, ILD_NORMAL);
+    const COLORREF colour = GetPixel(dc, size / 2, size / 2);
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return colour;
+}
+
+TEST_F(ItemListTest, EachRowsSwatchShowsItsColour)
+{
+    const COLORREF colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
+    for (int i = 0; i < int(std::size(colours)); ++i)
+        StoreNamedItem(ItemKeyName(i), u"row", 3, colours[i]);
+    Load();
+    for (int i = 0; i < int(std::size(colours)); ++i)
+        EXPECT_EQ(SwatchColour(listView_, images_, i), colours[i]) << "row " << i;
+}
+
 TEST_F(ItemListTest, AnAssemblyOutsideThePluginsFolderOrOf100CharactersLoadsNoModule)
 {
     struct Case {
