@@ -46,8 +46,8 @@ struct ItemNumbers {
 // Fills the list view (and its small image list) with the stored items in
 // ascending item number.
 void LoadItemList(HWND listView, HIMAGELIST images, ItemNumbers& numbers);
-// Reads item n of the open Items key and appends its row; null when its key
-// cannot be opened.
+// Reads item n of the open Items key and appends its row; null (and no row)
+// when its key cannot be opened or the list view takes no row.
 ItemRow* LoadItemRow(HKEY items, HIMAGELIST images, HWND listView, HDC memoryDc, INT n);
 // Stores the chosen plugin as a new item numbered one above the highest and
 // appends its row; null when nothing was added.
