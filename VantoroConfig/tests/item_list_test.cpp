@@ -269,6 +269,34 @@ TEST_F(ItemListTest, TheSaveStoresTheRowsUnderTheirPositionsWithValuesAndDataUnc
     }
 }
 
+// A save that ended after moving the first of two items to its temporary
+// name: the page's next load finishes it and lists both once, in the saved
+// order.
+TEST_F(ItemListTest, LoadingFinishesASaveThatWasCutShort)
+{
+    StoreNamedItem(u"_0", u"Clock", 3, 0x0000FF);  // was "0", placed first
+    StoreNamedItem(u"5", u"Agenda", 3, 0x00FF00);  // placed second
+    const DumpedTree clock = Dump(ItemPath(u"_0"));
+    DumpedTree agenda = Dump(ItemPath(u"5"));
+    const DWORD record[] = {1, 2, 0, 0x0000FF, 5, 0x400040};  // first pass, two placements
+    ASSERT_TRUE(StoreDword(kItemsPath, u"Unrelated", 1));
+    HKEY items = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kItemsPath.c_str(), 0, KEY_ALL_ACCESS, &items), ERROR_SUCCESS);
+    RegSetValueExW(items, kItemsRenumberingValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(record), sizeof record);
+    RegCloseKey(items);
+
+    Load();
+    EXPECT_EQ(Rows(), (std::vector<Row>{{0, u"Clock"}, {1, u"Agenda"}}));
+    const DWORD newColour = 0x400040;
+    agenda[u""].values[kItemColorValue].data.assign(reinterpret_cast<const BYTE*>(&newColour),
+                                                    reinterpret_cast<const BYTE*>(&newColour) + 4);
+    EXPECT_EQ(Dump(ItemPath(u"0")), clock);
+    EXPECT_EQ(Dump(ItemPath(u"1")), agenda);
+    const DumpedTree all = Dump(kItemsPath);
+    EXPECT_EQ(all.at(u"").values.size(), 1u) << "only the unrelated value stays";
+    EXPECT_EQ(all.size(), clock.size() + agenda.size() + 1) << Describe(all);
+}
+
 TEST_F(ItemListTest, TheSaveStoresEachRowsColour)
 {
     StoreNamedItem(u"0", u"Clock", 3, 0x0000FF);
