@@ -45,6 +45,22 @@ int CALLBACK SheetCallback(HWND window, UINT message, LPARAM lParam);
 INT_PTR CALLBACK AppearancePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ItemsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The full-screen dialogs of the applet (the Items page, the "Add Plugin"
+// dialog): the shell's ok button, sized between the taskbar and the soft
+// keys, with an empty soft-key bar until the dialog makes its own. These
+// are the named flags; their sum is 0x25, not 13 (13 would be
+// DONEBUTTON | SIZEDLGFULLSCREEN | SIPDOWN, without the empty bar).
+inline constexpr DWORD kFullScreenDialogFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU;
+void InitFullScreenDialog(HWND dialog);
+
+// The plugin the "Add Plugin" dialog chose, or none: cleared before the
+// dialog opens and as it initialises, set when the user confirms an entry.
+extern AvailablePlugin* g_chosenPlugin;
+// The "Add Plugin" dialog, modal with `owner`: 1 when it chose a plugin
+// (g_chosenPlugin), 2 when it chose nothing.
+INT_PTR ShowAddPluginDialog(HWND owner);
+INT_PTR CALLBACK AddPluginDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The program start: the sheet on the Appearance page, then the host is
 // ended, reloaded or started as the settings now say. Answers 0.
 int AppletMain();

@@ -8,11 +8,27 @@
 
 #include "user/tests/device_fixture.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace vantoro::test {
+
+// A plugin as discovery records it (malloc'ed texts), for the tests to put
+// into g_discovered; ReleaseDiscoveredPlugins frees it.
+inline AvailablePlugin* OfferedPlugin(std::u16string_view name, std::u16string_view file, INT pluginId)
+{
+    auto copy = [](std::u16string_view text) {
+        auto* copied = static_cast<WCHAR*>(malloc((text.size() + 1) * sizeof(WCHAR)));
+        std::memcpy(copied, text.data(), text.size() * sizeof(WCHAR));
+        copied[text.size()] = 0;
+        return copied;
+    };
+    return new AvailablePlugin{copy(name), copy(file), nullptr, pluginId};
+}
 
 // The fixture of the applet's scenarios: an empty settings key, the test
 // program as the applet's module (it holds the applet's resources) and the
@@ -47,7 +63,10 @@ protected:
             PostMessageW(driver_, kNextStep, 0, 0);
         steps_.push_back(std::move(step));
     }
-    // The sheet and its current page, while the sheet runs.
+
+public:
+    // The sheet and its current page, while the sheet runs (for helpers
+    // outside the fixture too).
     static HWND Sheet() { return GetActiveWindow(); }
     static HWND Page() { return reinterpret_cast<HWND>(SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
     static void PressOk() { SendMessageW(Sheet(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
