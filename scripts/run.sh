@@ -37,11 +37,12 @@ if [ "$mode" = --window ]; then
   exit 0
 fi
 
-# Headless: a short tour of the three pages, one screenshot per step. On the
-# 240 x 320 screen the strip is 16 pixels wide and 117 high, at y 88 to 204
-# (the 294 pixels below the taskbar, less its height, halved); its three
-# bands are 39 pixels high. The panel beside it has its item row at y 120
-# to 172.
+# Headless: a short tour of the three pages and of the settings applet, one
+# screenshot per step. On the 240 x 320 screen the strip is 16 pixels wide
+# and 117 high, at y 88 to 204 (the 294 pixels below the taskbar, less its
+# height, halved); its three bands are 39 pixels high. The panel beside it
+# has its item row at y 120 to 172. The sheet's page lies at y 26 to 268,
+# its tabs below (Items at x 87 to 134), the ok button at the taskbar's right.
 rm -rf "$tour"
 mkdir -p "$tour"
 step=0
@@ -60,5 +61,18 @@ shot strip
 "$cedev" tap 8 107;                 shot programs        # the first band
 "$cedev" key enter;                 shot notes           # starts the chosen program
 "$cedev" key escape;                shot notes-closed
+# On into the settings applet: the programs page starts "Vantoro Settings",
+# whose sheet turns the strip to the right edge and to the large size, moves
+# the last page up on its Items tab and, closed with "ok", has the host
+# reload. A step of several commands lets the device settle after each.
+act() { "$cedev" "$@" >/dev/null; "$cedev" wait-idle --timeout 5000 >/dev/null || true; }
+act tap 8 107; act key right; act key enter
+                                    shot settings        # the sheet on Appearance
+act tap 163 87; act tap 163 118;    shot right-edge      # Tab Alignment: Right
+act tap 163 113; act tap 163 157;   shot large           # Tab Size: Large
+act tap 110 281;                    shot items           # the Items tab
+act tap 90 80;                      shot last-selected   # the last page, Calendar
+act tap 201 48;                     shot moved-up        # Move Up
+act tap 219 12;                     shot reloaded        # the taskbar's ok: the host reloads
 echo "The tour's screenshots are in $tour; the device still runs with the host."
 echo "Drive it with $cedev (tap X Y, key down, swipe, screenshot FILE, ps, stop); $cedev --help lists every command."
