@@ -127,34 +127,14 @@ TEST_F(AddPluginDialogTest, WithNothingDiscoveredTheListIsEmptyAndSaveChoosesNot
 // The dialog follows the screen; its list keeps its margins on all sides.
 TEST_F(AddPluginDialogTest, TurningTheDeviceStretchesTheListBothWays)
 {
-    RECT portrait{}, landscape{}, back{}, portraitClient{}, landscapeClient{};
-    auto record = [](RECT& list, RECT* client) {
-        GetWindowRect(List(), &list);
-        MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&list), 2);
-        if (client)
-            GetClientRect(Dialog(), client);
-    };
-    Step([&] {
-        record(portrait, &portraitClient);
-        CeSetOrientation(90);
-        CeWaitIdle();
-    });
-    Step([&] {
-        record(landscape, &landscapeClient);
-        CeSetOrientation(0);
-        CeWaitIdle();
-    });
-    Step([&] {
-        record(back, nullptr);
-        SendMessageW(Dialog(), WM_COMMAND, IDM_CANCEL, 0);
-    });
+    TurnedLayout layout;
+    StepsTurningTheDevice(Dialog, {IDC_PLUGIN_LIST}, layout,
+                          [] { SendMessageW(Dialog(), WM_COMMAND, IDM_CANCEL, 0); });
     EXPECT_EQ(ShowAddPluginDialog(nullptr), IDCANCEL);
-    const LONG dw = landscapeClient.right - portraitClient.right, dh = landscapeClient.bottom - portraitClient.bottom;
+    const LONG dw = layout.WidthChange(), dh = layout.HeightChange();
     ASSERT_EQ(dw, 80);
     ASSERT_LT(dh, 0);
-    const RECT expected{portrait.left, portrait.top, portrait.right + dw, portrait.bottom + dh};
-    EXPECT_TRUE(EqualRect(&landscape, &expected));
-    EXPECT_TRUE(EqualRect(&back, &portrait));
+    layout.Check({{IDC_PLUGIN_LIST, MoveEdges(layout.upright[IDC_PLUGIN_LIST], 0, 0, dw, dh)}});
 }
 
 }  // namespace

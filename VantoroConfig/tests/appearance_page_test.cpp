@@ -129,72 +129,32 @@ TEST_F(AppearancePageTest, ASheetClosedOnItemsLeavesTheAppearanceValuesAlone)
     EXPECT_TRUE(Stored().empty()) << "the settings key was not even created";
 }
 
-RECT RectOnPage(HWND page, int id)
-{
-    RECT r;
-    GetWindowRect(GetDlgItem(page, id), &r);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-std::string Describe(const RECT& r)
-{
-    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + "}";
-}
-
 // Turned from 240 x 320 to 320 x 240 and back: the labels stay at the left
 // ("Tab Size" is not registered and does not move at all), the lists and the
 // upper boxes stretch to the right edge, "Disable Vantoro" keeps its
 // distance to the bottom edge.
 TEST_F(AppearancePageTest, TurningTheDeviceKeepsEachControlAgainstItsEdges)
 {
-    static constexpr int kControls[] = {IDC_ENABLE_ANIMATIONS, IDC_AUTO_HIDE, IDC_TAB_ALIGNMENT_LABEL, IDC_TAB_ALIGNMENT,
-                                 IDC_TAB_SIZE_LABEL, IDC_TAB_SIZE, IDC_DISABLE};
-    std::map<int, RECT> portrait, landscape, back;
-    RECT portraitPage{}, landscapePage{};
-    auto record = [](std::map<int, RECT>& rects, RECT& page) {
-        GetClientRect(Page(), &page);
-        for (int id : kControls)
-            rects[id] = RectOnPage(Page(), id);
-    };
+    TurnedLayout layout;
     ASSERT_EQ(CeGetOrientation(), 0u);
-    Step([&] {
-        record(portrait, portraitPage);
-        CeSetOrientation(90);
-        CeWaitIdle();
-    });
-    Step([&] {
-        record(landscape, landscapePage);
-        CeSetOrientation(0);
-        CeWaitIdle();
-    });
-    Step([&] {
-        RECT page;
-        record(back, page);
-        PressOk();
-    });
+    StepsTurningTheDevice(Page,
+                          {IDC_ENABLE_ANIMATIONS, IDC_AUTO_HIDE, IDC_TAB_ALIGNMENT_LABEL, IDC_TAB_ALIGNMENT,
+                           IDC_TAB_SIZE_LABEL, IDC_TAB_SIZE, IDC_DISABLE},
+                          layout, PressOk);
     EXPECT_TRUE(ShowSettingsSheet(nullptr, 0));
-    const LONG dw = landscapePage.right - portraitPage.right, dh = landscapePage.bottom - portraitPage.bottom;
+    const LONG dw = layout.WidthChange(), dh = layout.HeightChange();
     ASSERT_EQ(dw, 80) << "the page is as wide as the screen";
     ASSERT_LT(dh, 0);
-    const auto moved = [](RECT r, LONG right, LONG down) {
-        return RECT{r.left, r.top + down, r.right + right, r.bottom + down};
-    };
-    const std::map<int, RECT> expected{
-        {IDC_ENABLE_ANIMATIONS, moved(portrait[IDC_ENABLE_ANIMATIONS], dw, 0)},
-        {IDC_AUTO_HIDE, moved(portrait[IDC_AUTO_HIDE], dw, 0)},
-        {IDC_TAB_ALIGNMENT_LABEL, portrait[IDC_TAB_ALIGNMENT_LABEL]},
-        {IDC_TAB_ALIGNMENT, moved(portrait[IDC_TAB_ALIGNMENT], dw, 0)},
-        {IDC_TAB_SIZE_LABEL, portrait[IDC_TAB_SIZE_LABEL]},
-        {IDC_TAB_SIZE, moved(portrait[IDC_TAB_SIZE], dw, 0)},
-        {IDC_DISABLE, moved(portrait[IDC_DISABLE], dw, dh)},
-    };
-    for (int id : kControls) {
-        EXPECT_TRUE(EqualRect(&landscape[id], &expected.at(id)))
-            << "control " << id << " at " << Describe(landscape[id]) << " instead of " << Describe(expected.at(id));
-        EXPECT_TRUE(EqualRect(&back[id], &portrait[id])) << "control " << id << " back at " << Describe(back[id]);
-    }
+    auto& was = layout.upright;
+    layout.Check({
+        {IDC_ENABLE_ANIMATIONS, MoveEdges(was[IDC_ENABLE_ANIMATIONS], 0, 0, dw, 0)},
+        {IDC_AUTO_HIDE, MoveEdges(was[IDC_AUTO_HIDE], 0, 0, dw, 0)},
+        {IDC_TAB_ALIGNMENT_LABEL, was[IDC_TAB_ALIGNMENT_LABEL]},
+        {IDC_TAB_ALIGNMENT, MoveEdges(was[IDC_TAB_ALIGNMENT], 0, 0, dw, 0)},
+        {IDC_TAB_SIZE_LABEL, was[IDC_TAB_SIZE_LABEL]},
+        {IDC_TAB_SIZE, MoveEdges(was[IDC_TAB_SIZE], 0, 0, dw, 0)},
+        {IDC_DISABLE, MoveEdges(was[IDC_DISABLE], 0, dh, dw, dh)},
+    });
 }
 
 }  // namespace

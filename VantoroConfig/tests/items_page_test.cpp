@@ -494,56 +494,29 @@ TEST_F(ItemsPageAddTest, AddAppendsTheChosenPluginAndShowsItsOptions)
 // Add to the bottom right, and the colour list stretches along the bottom.
 TEST_F(ItemsPageTest, TurningTheDeviceKeepsEachControlAgainstItsEdges)
 {
-    static constexpr int kControls[] = {IDC_ITEM_LIST, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_REMOVE,
-                                        IDC_OPTIONS,   IDC_COLOR_LIST, IDC_ADD};
-    std::map<int, RECT> portrait, landscape, back;
-    RECT portraitPage{}, landscapePage{};
-    LRESULT columnBefore = 0, columnAfter = 0;
-    auto record = [](std::map<int, RECT>& rects, RECT& page) {
-        GetClientRect(Page(), &page);
-        for (int id : kControls) {
-            GetWindowRect(GetDlgItem(Page(), id), &rects[id]);
-            MapWindowPoints(nullptr, Page(), reinterpret_cast<POINT*>(&rects[id]), 2);
-        }
-    };
-    Step([&] {
-        record(portrait, portraitPage);
-        columnBefore = SendMessageW(ListView(), LVM_GETCOLUMNWIDTH, 0, 0);
-        CeSetOrientation(90);
-        CeWaitIdle();
-    });
-    Step([&] {
-        record(landscape, landscapePage);
-        columnAfter = SendMessageW(ListView(), LVM_GETCOLUMNWIDTH, 0, 0);
-        CeSetOrientation(0);
-        CeWaitIdle();
-    });
-    Step([&] {
-        RECT page;
-        record(back, page);
-        PressOk();
-    });
+    TurnedLayout layout;
+    LRESULT uprightColumn = 0, turnedColumn = 0;
+    StepsTurningTheDevice(
+        Page, {IDC_ITEM_LIST, IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_REMOVE, IDC_OPTIONS, IDC_COLOR_LIST, IDC_ADD}, layout,
+        PressOk, [&](Turn turn) {
+            const LRESULT width = SendMessageW(ListView(), LVM_GETCOLUMNWIDTH, 0, 0);
+            (turn == Turn::Upright ? uprightColumn : turnedColumn) = width;
+        });
     RunSheet();
-    const LONG dw = landscapePage.right - portraitPage.right, dh = landscapePage.bottom - portraitPage.bottom;
+    const LONG dw = layout.WidthChange(), dh = layout.HeightChange();
     ASSERT_EQ(dw, 80);
     ASSERT_LT(dh, 0);
-    const auto change = [](RECT r, LONG left, LONG top, LONG right, LONG bottom) {
-        return RECT{r.left + left, r.top + top, r.right + right, r.bottom + bottom};
-    };
+    auto& was = layout.upright;
     std::map<int, RECT> expected{
-        {IDC_ITEM_LIST, change(portrait[IDC_ITEM_LIST], 0, 0, dw, dh)},
-        {IDC_COLOR_LIST, change(portrait[IDC_COLOR_LIST], 0, dh, dw, dh)},
-        {IDC_ADD, change(portrait[IDC_ADD], dw, dh, dw, dh)},
+        {IDC_ITEM_LIST, MoveEdges(was[IDC_ITEM_LIST], 0, 0, dw, dh)},
+        {IDC_COLOR_LIST, MoveEdges(was[IDC_COLOR_LIST], 0, dh, dw, dh)},
+        {IDC_ADD, MoveEdges(was[IDC_ADD], dw, dh, dw, dh)},
     };
     for (int id : {IDC_MOVE_UP, IDC_MOVE_DOWN, IDC_REMOVE, IDC_OPTIONS})
-        expected[id] = change(portrait[id], dw, 0, dw, 0);
-    for (int id : kControls) {
-        EXPECT_TRUE(EqualRect(&landscape[id], &expected.at(id)))
-            << "control " << id << " at " << landscape[id].left << "," << landscape[id].top << " "
-            << landscape[id].right << "," << landscape[id].bottom;
-        EXPECT_TRUE(EqualRect(&back[id], &portrait[id])) << "control " << id << " back";
-    }
-    EXPECT_EQ(columnAfter, columnBefore) << "the column keeps its first width";
+        expected[id] = MoveEdges(was[id], dw, 0, dw, 0);
+    layout.Check(expected);
+    EXPECT_GT(uprightColumn, 0);
+    EXPECT_EQ(turnedColumn, uprightColumn) << "the column keeps its first width";
 }
 
 }  // namespace

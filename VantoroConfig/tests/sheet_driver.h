@@ -12,8 +12,11 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantoro::test {
 
@@ -29,6 +32,38 @@ inline AvailablePlugin* OfferedPlugin(std::u16string_view name, std::u16string_v
     };
     return new AvailablePlugin{copy(name), copy(file), nullptr, pluginId};
 }
+
+inline std::string Describe(const RECT& r)
+{
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "}";
+}
+
+// A rectangle with each edge moved by its own amount.
+inline RECT MoveEdges(const RECT& r, LONG left, LONG top, LONG right, LONG bottom)
+{
+    return RECT{r.left + left, r.top + top, r.right + right, r.bottom + bottom};
+}
+
+// Where a window's controls are, in its client coordinates, with its client
+// rectangle: upright, turned by 90 degrees, and upright again.
+struct TurnedLayout {
+    std::map<int, RECT> upright, turned, back;
+    RECT uprightClient{}, turnedClient{};
+
+    LONG WidthChange() const { return turnedClient.right - uprightClient.right; }
+    LONG HeightChange() const { return turnedClient.bottom - uprightClient.bottom; }
+    // Each control turned where `expected` puts it, and back where it was.
+    void Check(const std::map<int, RECT>& expected) const
+    {
+        for (const auto& [id, where] : expected) {
+            EXPECT_TRUE(EqualRect(&turned.at(id), &where))
+                << "control " << id << " at " << Describe(turned.at(id)) << " instead of " << Describe(where);
+            EXPECT_TRUE(EqualRect(&back.at(id), &upright.at(id)))
+                << "control " << id << " back at " << Describe(back.at(id));
+        }
+    }
+};
 
 // The fixture of the applet's scenarios: an empty settings key, the test
 // program as the applet's module (it holds the applet's resources) and the
@@ -70,6 +105,41 @@ public:
     static HWND Sheet() { return GetActiveWindow(); }
     static HWND Page() { return reinterpret_cast<HWND>(SendMessageW(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
     static void PressOk() { SendMessageW(Sheet(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
+
+protected:
+    enum class Turn { Upright, Turned, Back };
+    // Queues the steps that record the controls `ids` of `window()` upright,
+    // with the device turned to 90 degrees and upright again, running `also`
+    // at each of the three; then `close()`.
+    void StepsTurningTheDevice(std::function<HWND()> window, std::vector<int> ids, TurnedLayout& layout,
+                               std::function<void()> close, std::function<void(Turn)> also = nullptr)
+    {
+        auto record = [window, ids, also](std::map<int, RECT>& rects, RECT* client, Turn turn) {
+            HWND shown = window();
+            if (client)
+                GetClientRect(shown, client);
+            for (int id : ids) {
+                GetWindowRect(GetDlgItem(shown, id), &rects[id]);
+                MapWindowPoints(nullptr, shown, reinterpret_cast<POINT*>(&rects[id]), 2);
+            }
+            if (also)
+                also(turn);
+        };
+        Step([&layout, record] {
+            record(layout.upright, &layout.uprightClient, Turn::Upright);
+            CeSetOrientation(90);
+            CeWaitIdle();
+        });
+        Step([&layout, record] {
+            record(layout.turned, &layout.turnedClient, Turn::Turned);
+            CeSetOrientation(0);
+            CeWaitIdle();
+        });
+        Step([&layout, record, close] {
+            record(layout.back, nullptr, Turn::Back);
+            close();
+        });
+    }
 
 private:
     LRESULT RunStep()
