@@ -3,6 +3,7 @@
 // view's rows and the view scrolls to keep it in sight; the parent hears of
 // clicks, activation and every key.
 #include "commctrl/list_view.h"
+#include "protocol/protocol.h"
 
 #include <ce/kernel.h>
 
@@ -137,15 +138,16 @@ int ListView::KeyTarget(WPARAM key) const
     return from + step;
 }
 
-// Every key is told first; Enter activates the focused row, Space turns
-// its check box over (or selects it), Left and Right scroll a report.
+// Every key is told first; Enter and the device's action key activate the
+// focused row, Space turns its check box over (or selects it), Left and
+// Right scroll a report.
 void ListView::OnKey(WPARAM key)
 {
     NMLVKEYDOWN told{};
     told.wVKey = static_cast<WORD>(key);
     Notify(LVN_KEYDOWN, told.hdr);
     const int focus = model_.Focus();
-    if (key == VK_RETURN && focus >= 0) {
+    if ((key == VK_RETURN || key == cedev::kActionKey) && focus >= 0) {
         NotifyActivate(LVN_ITEMACTIVATE, focus, POINT{-1, -1});
     } else if (key == VK_SPACE && focus >= 0) {
         HasCheckBoxes() ? ToggleCheck(focus) : SelectOnly(focus);

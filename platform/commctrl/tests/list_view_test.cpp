@@ -363,9 +363,12 @@ TEST_F(ListViewTest, PenAndKeysSelectAndNotify)
     EXPECT_TRUE(SameNotifications(
         Then({{{LVN_KEYDOWN, -1, 0, 0, VK_UP}}, Change(3, 0, kSelFocus), Change(2, kSelFocus, 0)}), Take()));
     EXPECT_EQ(Mark(view), 2);
-    Key(VK_RETURN);
-    Settle();
-    EXPECT_TRUE(SameNotifications({{LVN_KEYDOWN, -1, 0, 0, VK_RETURN}, {LVN_ITEMACTIVATE, 2}}, Take()));
+    for (const UINT key : {static_cast<UINT>(VK_RETURN), cedev::kActionKey}) {
+        Key(key);
+        Settle();
+        EXPECT_TRUE(SameNotifications({{LVN_KEYDOWN, -1, 0, 0, key}, {LVN_ITEMACTIVATE, 2}}, Take()))
+            << "Enter and the device's action key activate the focused row";
+    }
 }
 
 TEST_F(ListViewTest, ADoubleTapActivatesItsRow)
