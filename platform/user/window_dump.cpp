@@ -80,27 +80,50 @@ Json TabEntry(HWND control, DWORD, int index)
     return Utf8(item.pszText ? item.pszText : u"");
 }
 
+// A list view row's text (its first column), however long.
+Json ListViewEntry(HWND control, DWORD, int index)
+{
+    std::u16string text(256, u'\0');
+    for (;;) {
+        LVITEMW item{};
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        const LRESULT copied = SendMessageW(control, LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
+        if (copied < static_cast<LRESULT>(text.size()) - 1 || text.size() >= 0x10000) {
+            text.resize(static_cast<size_t>(std::clamp<LRESULT>(copied, 0, static_cast<LRESULT>(text.size()))));
+            return Utf8(text);
+        }
+        text.assign(text.size() * 2, u'\0');
+    }
+}
+
 // The messages through which a control's entries are read: list boxes, the
-// drop-down list of a combo box, combo boxes and tab controls.
+// drop-down list of a combo box, combo boxes, tab controls and list views.
 struct EntryMessages {
     UINT count, currentSelection;
-    UINT selected;  // the selection state of one entry (multiple selection), or 0
-    UINT itemRect;  // an entry's client rectangle, or 0 when the entries are not shown here
+    UINT selected;        // the selection state of one entry (multiple selection), or 0
+    LPARAM selectedMask;  // the selected message's lParam
+    UINT itemRect;        // an entry's client rectangle, or 0 when the entries are not shown here
     DWORD multipleSelection;  // styles
     Json (*entry)(HWND control, DWORD style, int index);
 };
 
-constexpr EntryMessages kListBoxEntries{LB_GETCOUNT, LB_GETCURSEL, LB_GETSEL, LB_GETITEMRECT,
+constexpr EntryMessages kListBoxEntries{LB_GETCOUNT, LB_GETCURSEL, LB_GETSEL, 0, LB_GETITEMRECT,
                                         LBS_MULTIPLESEL | LBS_EXTENDEDSEL, ListBoxEntry};
-constexpr EntryMessages kComboBoxEntries{CB_GETCOUNT, CB_GETCURSEL, 0, 0, 0, ComboBoxEntry};
-constexpr EntryMessages kTabEntries{TCM_GETITEMCOUNT, TCM_GETCURSEL, 0, TCM_GETITEMRECT, 0, TabEntry};
+constexpr EntryMessages kComboBoxEntries{CB_GETCOUNT, CB_GETCURSEL, 0, 0, 0, 0, ComboBoxEntry};
+constexpr EntryMessages kTabEntries{TCM_GETITEMCOUNT, TCM_GETCURSEL, 0, 0, TCM_GETITEMRECT, 0, TabEntry};
+// A list view is asked row by row, whatever its style: it has no current
+// selection of its own. LVM_GETITEMRECT's zeroed rectangle asks for
+// LVIR_BOUNDS, the whole row.
+constexpr EntryMessages kListViewEntries{LVM_GETITEMCOUNT, 0, LVM_GETITEMSTATE, LVIS_SELECTED, LVM_GETITEMRECT,
+                                         ~DWORD{0}, ListViewEntry};
 
 Json Selection(HWND control, DWORD style, const EntryMessages& list, int count)
 {
     Json selection = Json::array();
     if (list.selected && (style & list.multipleSelection)) {
         for (int i = 0; i < count; ++i)
-            if (SendMessageW(control, list.selected, i, 0) > 0)
+            if (SendMessageW(control, list.selected, i, list.selectedMask) > 0)
                 selection.push_back(i);
         return selection;
     }
@@ -160,6 +183,11 @@ void DescribeTabControl(HWND control, DWORD style, Json& out)
     DescribeEntries(control, style, kTabEntries, out);
 }
 
+void DescribeListView(HWND control, DWORD style, Json& out)
+{
+    DescribeEntries(control, style, kListViewEntries, out);
+}
+
 // Only the kinds of button that hold a check state answer BM_GETCHECK with one.
 void DescribeButton(HWND control, DWORD style, Json& out)
 {
@@ -189,6 +217,7 @@ constexpr ControlKind kControlKinds[] = {
     {u"ComboLBox", DescribeListBox},  // a combo box's drop-down list
     {WC_COMBOBOX, DescribeComboBox},
     {WC_TABCONTROLW, DescribeTabControl},
+    {WC_LISTVIEWW, DescribeListView},
 };
 
 void DescribeControl(HWND window, const std::u16string& className, Json& out)

@@ -16,8 +16,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kCheckId = 11, kThreeStateId = 12, kPushId = 13, kListId = 14, kMultiId = 15, kOwnerDrawnId = 16,
-              kComboId = 17, kTabsId = 18;
-constexpr size_t kChildren = 8;
+              kComboId = 17, kTabsId = 18, kListViewId = 19;
+constexpr size_t kChildren = 9;
+constexpr int kListViewRows = 10;
 constexpr int kListEntries = 20;
 constexpr ULONG_PTR kItemData = 0xC0FFEE;
 
@@ -89,6 +90,7 @@ protected:
                          reinterpret_cast<LPARAM>(&item));
         }
         SendMessageW(tabs_, TCM_SETCURSEL, 1, 0);
+        MakeListView();
         SendMessageW(check_, BM_SETCHECK, BST_CHECKED, 0);
         SendMessageW(threeState_, BM_SETCHECK, BST_INDETERMINATE, 0);
         SendMessageW(list_, LB_SETCURSEL, 3, 0);
@@ -96,6 +98,27 @@ protected:
         SendMessageW(multi_, LB_SETSEL, TRUE, 2);
         SetFocus(list_);
         Settle();
+    }
+    // A report without a header, only its first rows in view; rows 2 and 5
+    // selected.
+    void MakeListView()
+    {
+        const INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&init);
+        listView_ = Control(parent_, WC_LISTVIEWW, u"", LVS_REPORT | LVS_NOCOLUMNHEADER, 185, 10, 50, 45, kListViewId);
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 50;
+        SendMessageW(listView_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        for (int i = 0; i < kListViewRows; ++i) {
+            const std::u16string text = u"row " + Number(i);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT | LVIF_STATE;
+            item.iItem = i;
+            item.pszText = const_cast<LPWSTR>(text.c_str());
+            item.state = item.stateMask = (i == 2 || i == 5) ? LVIS_SELECTED : 0;
+            SendMessageW(listView_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
     }
     static std::u16string Number(int i)
     {
@@ -106,6 +129,7 @@ protected:
 
     HWND parent_ = nullptr, check_ = nullptr, threeState_ = nullptr, push_ = nullptr;
     HWND list_ = nullptr, multi_ = nullptr, ownerDrawn_ = nullptr, combo_ = nullptr, tabs_ = nullptr;
+    HWND listView_ = nullptr;
 };
 
 TEST_F(WindowDumpTest, EachWindowIsListedWithItsPlaceAndFlags)
@@ -198,6 +222,39 @@ TEST_F(WindowDumpTest, ItemRectanglesFollowScrolling)
     }
 }
 
+// A list view's rows by their first column, its selected rows, and each
+// row's whole rectangle on the screen while it is in view, as the view
+// scrolls.
+TEST_F(WindowDumpTest, AListViewGivesItsRowsSelectionAndPlaces)
+{
+    for (int shown : {0, kListViewRows - 1}) {
+        SendMessageW(listView_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(shown), FALSE);
+        const Json view = Child(Describe(), kListViewId);
+        ASSERT_EQ(view["items"].size(), static_cast<size_t>(kListViewRows));
+        EXPECT_EQ(view["items"][0], "row 0");
+        EXPECT_EQ(view["items"][9], "row 9");
+        EXPECT_EQ(view["selection"], Json::array({2, 5}));
+        ASSERT_EQ(view["itemRects"].size(), static_cast<size_t>(kListViewRows));
+        RECT client{};
+        GetClientRect(listView_, &client);
+        int inView = 0;
+        for (int i = 0; i < kListViewRows; ++i) {
+            RECT row{LVIR_BOUNDS, 0, 0, 0}, visible{};
+            SendMessageW(listView_, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&row));
+            if (!IntersectRect(&visible, &row, &client)) {
+                EXPECT_TRUE(view["itemRects"][i].is_null()) << "row " << i << " with row " << shown << " shown";
+                continue;
+            }
+            ++inView;
+            MapWindowPoints(listView_, nullptr, reinterpret_cast<POINT*>(&visible), 2);
+            EXPECT_EQ(view["itemRects"][i], RectOf(visible)) << "row " << i << " with row " << shown << " shown";
+        }
+        EXPECT_TRUE(view["itemRects"][shown].is_array());
+        EXPECT_GT(inView, 1);
+        EXPECT_LT(inView, kListViewRows);
+    }
+}
+
 // Focus, selection, check states, scrolling, z-order and paint state are as
 // they were, and nothing waits in the queue because of the dump.
 TEST_F(WindowDumpTest, TheDumpChangesNothing)
@@ -214,6 +271,9 @@ TEST_F(WindowDumpTest, TheDumpChangesNothing)
                                     SendMessageW(multi_, LB_GETSELCOUNT, 0, 0),
                                     SendMessageW(check_, BM_GETCHECK, 0, 0),
                                     SendMessageW(threeState_, BM_GETCHECK, 0, 0),
+                                    SendMessageW(listView_, LVM_GETSELECTEDCOUNT, 0, 0),
+                                    SendMessageW(listView_, LVM_GETTOPINDEX, 0, 0),
+                                    SendMessageW(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED),
                                     reinterpret_cast<LRESULT>(GetWindow(parent_, GW_HWNDFIRST)),
                                     reinterpret_cast<LRESULT>(GetWindow(other, GW_HWNDNEXT)),
                                     static_cast<LRESULT>(GetQueueStatus(QS_ALLINPUT))};
@@ -224,6 +284,7 @@ TEST_F(WindowDumpTest, TheDumpChangesNothing)
     RECT update{};
     EXPECT_FALSE(GetUpdateRect(parent_, &update, FALSE)) << "the dump made nothing to repaint";
     EXPECT_FALSE(GetUpdateRect(list_, &update, FALSE));
+    EXPECT_FALSE(GetUpdateRect(listView_, &update, FALSE));
     EXPECT_TRUE(Without(Settle(), {WM_GETTEXT, WM_GETTEXTLENGTH}).empty()) << "only the text was read";
     EXPECT_EQ(CollectWindowDump(1000), first) << "a second dump sees the same";
 }
