@@ -20,10 +20,13 @@ ListView::ListView(HWND window, const CREATESTRUCTW& create)
     : window_(window),
       parent_(create.hwndParent),
       id_(static_cast<UINT>(reinterpret_cast<UINT_PTR>(create.hMenu))),
-      style_(static_cast<DWORD>(create.style))
+      style_(static_cast<DWORD>(create.style)),
+      scrollBar_((create.style & WS_VSCROLL) != 0)
 {
     GetClientRect(window, &client_);
     Measure();
+    shownBar_.nMax = -1;  // tells the bar at once, hiding it while there are no rows
+    UpdateScrollBar();
 }
 
 // ---- Notifications ---------------------------------------------------------
@@ -160,6 +163,7 @@ int ListView::InsertRow(const LVITEMW& item)
     if (state & kSelection)
         ChangeState(index, state, kSelection);
     RedrawFrom(index);
+    UpdateScrollBar();
     NotifyRow(LVN_INSERTITEM, index);
     return index;
 }

@@ -70,6 +70,10 @@ private:
     void RedrawRows(int first, int last) const;
     void RedrawFrom(int index) const;
 
+    // ---- list_view_scroll_bar.cpp
+    void UpdateScrollBar();
+    void OnVScroll(WORD code);
+
     // ---- list_view_drawing.cpp
     void Paint();
     void DrawHeader(HDC dc) const;
@@ -132,6 +136,10 @@ private:
     POINT origin_{};        // pixels of the content scrolled out at the left and top
     RECT client_{};         // the client area, kept from WM_SIZE
     bool focused_ = false;
+    bool scrollBar_ = false;    // WS_VSCROLL asked for; the window's style shows the bar only while it scrolls
+    bool updatingBar_ = false;
+    SCROLLINFO shownBar_{};     // what the bar was last told
+
     int pressed_ = -2;      // the row under the pen going down, -1 for none; -2: the pen is up
     int lastTap_ = -1;      // the row of the last tap, for double taps
     DWORD lastTapTime_ = 0; // milliseconds, GetTickCount

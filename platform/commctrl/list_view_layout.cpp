@@ -213,7 +213,8 @@ SIZE ListView::ContentSize() const
 }
 
 // Keeps the content's far edges no further in than the view's; without
-// horizontal scrolling the content stays at the left.
+// horizontal scrolling the content stays at the left. The scroll bar
+// follows.
 void ListView::ScrollTo(POINT origin)
 {
     const RECT area = ViewArea();
@@ -228,10 +229,11 @@ void ListView::ScrollTo(POINT origin)
         maxX = 0;
     origin.x = std::clamp(static_cast<int>(origin.x), 0, maxX);
     origin.y = std::clamp(static_cast<int>(origin.y), 0, maxY);
-    if (origin.x == origin_.x && origin.y == origin_.y)
-        return;
-    origin_ = origin;
-    InvalidateRect(window_, nullptr, TRUE);
+    if (origin.x != origin_.x || origin.y != origin_.y) {
+        origin_ = origin;
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+    UpdateScrollBar();
 }
 
 // LVM_SCROLL: a list view scrolls by columns; a report by the whole rows

@@ -45,6 +45,7 @@ std::optional<LRESULT> ListView::RowMessage(UINT message, WPARAM wParam, LPARAM 
         return DeleteRow(index);
     case LVM_DELETEALLITEMS:
         DeleteAllRows();
+        UpdateScrollBar();
         return TRUE;
     case LVM_GETITEMW:
         return lParam ? GetItem(*Pointer<LVITEMW>(lParam)) : FALSE;
@@ -151,10 +152,15 @@ std::optional<LRESULT> ListView::WindowMessage(UINT message, WPARAM wParam, LPAR
     case WM_STYLECHANGED:
         if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
             style_ = Pointer<const STYLESTRUCT>(lParam)->styleNew;
+            scrollBar_ = scrollBar_ || (style_ & WS_VSCROLL);
             Measure();
             origin_ = POINT{};
             InvalidateRect(window_, nullptr, TRUE);
+            UpdateScrollBar();
         }
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam));
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
