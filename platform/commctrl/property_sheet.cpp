@@ -14,9 +14,18 @@
 //   page gets PSN_RESET. PropertySheetW answers 0.
 // Whichever way it ends, the created pages are destroyed in page order (each
 // gets WM_DESTROY), then every page's callback hears PSPCB_RELEASE.
+//
+// Enter and the device's action key inside a page press the page's own push
+// button when one has the focus or the page has a default button (the
+// dialog manager's rule within the page); a page without one has nothing to
+// press, so the key is the sheet's ok, as the taskbar's button is; so it is
+// on the row of tabs. A control that wants every key (DLGC_WANTALLKEYS)
+// keeps it.
 #include "commctrl/property_sheet.h"
 
+#include "protocol/protocol.h"
 #include "shell/full_screen_dialog.h"
+#include "user/dialog_manager.h"
 #include "user/modal_loop.h"
 
 #include <ce/errors.h>
@@ -290,6 +299,25 @@ INT_PTR CALLBACK SheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return sheet ? SheetMessage(*sheet, message, wParam, lParam) : FALSE;
 }
 
+namespace {
+
+bool IsActionKey(const MSG& msg)
+{
+    return msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == cedev::kActionKey);
+}
+
+// Whether the page leaves the action key to the sheet: it has no push
+// button to press and the control with the focus does not take the key.
+bool PageLeavesActionKey(HWND page, MSG& msg)
+{
+    const auto code = static_cast<UINT>(SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)));
+    if (code & (DLGC_WANTALLKEYS | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        return false;
+    return HIWORD(SendMessageW(page, DM_GETDEFID, 0, 0)) != DC_HASDEFID;
+}
+
+}  // namespace
+
 bool SheetFilter(Sheet& sheet, MSG& msg)
 {
     if (!sheet.window || (msg.hwnd != sheet.window && !IsChild(sheet.window, msg.hwnd)))
@@ -299,7 +327,14 @@ bool SheetFilter(Sheet& sheet, MSG& msg)
         return true;
     }
     PropertyPage* page = CurrentPage(sheet);
-    return page && page->window && IsDialogMessageW(page->window, &msg);
+    if (!page || !page->window)
+        return false;
+    const bool inPage = msg.hwnd == page->window || IsChild(page->window, msg.hwnd);
+    if (IsActionKey(msg) && (!inPage || PageLeavesActionKey(page->window, msg))) {
+        PressOk(sheet);
+        return true;
+    }
+    return IsDialogMessageW(page->window, &msg);
 }
 
 }  // namespace ce

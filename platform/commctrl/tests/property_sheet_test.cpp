@@ -32,6 +32,8 @@ struct Script {
     // Answers of the pages, by page and notification.
     std::function<LRESULT(int page, UINT code)> answer = [](int, UINT) { return LRESULT{0}; };
     UINT createRefusedFor = ~0u;
+    // Pages log the commands they get, and each one cancels the sheet.
+    bool commandsCancel = false;
     std::u16string replacedTitle;
 };
 
@@ -62,7 +64,7 @@ std::string NotificationName(UINT code)
     }
 }
 
-INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto index = static_cast<int>(GetWindowLongPtrW(page, DWLP_USER));
     switch (message) {
@@ -87,6 +89,12 @@ INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM, LPARAM lParam)
         g_script->pageSize[index] = r;
         return FALSE;
     }
+    case WM_COMMAND:
+        if (!g_script->commandsCancel)
+            return FALSE;
+        Log("command " + std::to_string(LOWORD(wParam)) + " " + std::to_string(index));
+        PostMessageW(GetParent(page), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        return TRUE;
     case WM_DESTROY:
         Log("destroy " + std::to_string(index));
         return FALSE;
@@ -201,6 +209,47 @@ TEST_F(PropertySheetTest, CancelAsksTheCurrentPageThenResetsEveryCreatedPage)
     EXPECT_EQ(Run(2), 0);
     EXPECT_EQ(script_.events, Events({"getversion", "gettitle", "initialized", "create 0", "init 0", "setactive 0",
                                       "querycancel 0", "reset 0", "destroy 0", "release 0", "release 1"}));
+}
+
+// Enter and the device's action key in a page press the page's default
+// button when it has one; a page without one leaves them to the sheet's ok.
+TEST_F(PropertySheetTest, TheActionKeyPressesThePagesDefaultButtonElseTheSheetsOk)
+{
+    constexpr WORD kDefaultId = 300;
+    const std::vector<std::string> opened = {"getversion", "gettitle", "initialized", "create 0", "init 0",
+                                             "setactive 0"};
+    const std::vector<std::string> pressed = {"command 300 0", "querycancel 0", "reset 0"};
+    const std::vector<std::string> ok = {"killactive 0", "apply 0"};
+    const struct Case {
+        const char* name;
+        UINT key;
+        bool defaultButton;
+        INT_PTR result;
+        const std::vector<std::string>& heard;
+    } cases[] = {
+        {"Enter, a default button", VK_RETURN, true, 0, pressed},
+        {"action key, a default button", cedev::kActionKey, true, 0, pressed},
+        {"Enter, no default button", VK_RETURN, false, 1, ok},
+        {"action key, no default button", cedev::kActionKey, false, 1, ok},
+    };
+    for (const Case& c : cases) {
+        script_ = Script{};
+        script_.commandsCancel = true;
+        page_ = TemplateWriter{};
+        page_.Header(DS_SETFONT | WS_CHILD, c.defaultButton ? 2 : 1, 0, 0, 160, 140, u"")
+            .Item(WS_TABSTOP | BS_AUTOCHECKBOX, 7, 7, 100, 12, kCheckId, 0x0080, u"Check");
+        if (c.defaultButton)
+            page_.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 30, 50, 14, kDefaultId, 0x0080, u"Go");
+        Step([&] {
+            CeInjectKey(c.key, TRUE);
+            CeInjectKey(c.key, FALSE);
+        });
+        EXPECT_EQ(Run(1), c.result) << c.name;
+        std::vector<std::string> expected = opened;
+        expected.insert(expected.end(), c.heard.begin(), c.heard.end());
+        expected.insert(expected.end(), {"destroy 0", "release 0"});
+        EXPECT_EQ(script_.events, expected) << c.name;
+    }
 }
 
 TEST_F(PropertySheetTest, APageThatEndsItsDialogEndsTheSheetWithItsResult)
