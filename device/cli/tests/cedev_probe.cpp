@@ -22,6 +22,10 @@
 //                                choice
 //   windows N                    N windows: top-level ones of 20 children
 //                                each, the last one with what is left
+//   sheet                        a modal property sheet of two pages, First
+//                                and Second, titled by their templates; ends
+//                                with the sheet's result (1 for ok) plus 10
+//                                for each page that was created
 #include "cedev_probe_ids.h"
 #include "server/window_stack.h"
 #include "user/window_pixels.h"
@@ -160,6 +164,36 @@ int RunDialog()
         DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PROBE), nullptr, DialogProcedure, 0));
 }
 
+int g_pagesCreated = 0;
+
+INT_PTR CALLBACK PageProcedure(HWND, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        ++g_pagesCreated;
+    return message == WM_INITDIALOG;
+}
+
+int RunSheet()
+{
+    InitCommonControls();
+    PROPSHEETPAGEW pages[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof pages[i];
+        pages[i].hInstance = GetModuleHandleW(nullptr);
+        pages[i].pszTemplate = MAKEINTRESOURCEW(i == 0 ? IDD_PROBE_PAGE1 : IDD_PROBE_PAGE2);
+        pages[i].pfnDlgProc = PageProcedure;
+    }
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MAXIMIZE;
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszCaption = u"Probe Sheet";
+    header.nPages = 2;
+    header.ppsp = pages;
+    const INT_PTR result = PropertySheetW(&header);
+    return static_cast<int>(result) + 10 * g_pagesCreated;
+}
+
 // Each top-level window holds this many windows, itself included.
 constexpr int kWindowsPerTopLevel = 20;
 
@@ -204,6 +238,8 @@ int main(int argc, char** argv)
         return RunChain();
     if (words.size() == 1 && words[0] == "dialog")
         return RunDialog();
+    if (words.size() == 1 && words[0] == "sheet")
+        return RunSheet();
     if (words.size() == 2 && words[0] == "windows")
         return RunWindows(std::atoi(words[1].c_str()));
     if (words.size() == 2 && words[0] == "exit")

@@ -1,8 +1,10 @@
 // cedev ui on a real headless device: the windows of every process with the
 // states of their controls, the text form's indentation, a process that
-// does not answer, and a dialog driven by taps at the places the dump gives.
+// does not answer, and a dialog and a property sheet driven by taps at the
+// places the dump gives.
 #include "cedev_fixture.h"
 #include "cedev_probe_ids.h"
+#include "server/shell_painter.h"
 
 #include <ce/ce.h>
 
@@ -12,6 +14,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -230,6 +233,122 @@ TEST_F(UiTest, TapsAtTheDumpsPlacesDriveADialog)
     GetExitCodeProcess(process, &code);
     CloseHandle(process);
     EXPECT_EQ(code, static_cast<DWORD>(IDOK + 10 + 100 * 2)) << "OK, with the box checked and blue chosen";
+}
+
+// The control of class `className` among the children of `window`.
+Json ChildOfClass(const Json& window, const char* className)
+{
+    for (const Json& child : window["children"])
+        if (child["class"] == className)
+            return child;
+    ADD_FAILURE() << "no " << className << " in " << window.dump(1);
+    return Json::object();
+}
+
+// The top-level window of `pid` whose children include a window (a page)
+// that holds control `id`, and that page.
+std::pair<Json, Json> SheetHolding(const Json& dump, int pid, int id)
+{
+    for (const Json& top : dump["windows"])
+        if (top["pid"] == pid)
+            for (const Json& page : top["children"])
+                for (const Json& control : page["children"])
+                    if (control["id"] == id)
+                        return {top, page};
+    ADD_FAILURE() << "no page of " << pid << " holds control " << id << ": " << dump.dump(1);
+    return {Json::object({{"children", Json::array()}}), Json::object()};
+}
+
+// Where the taskbar's ok button lies, found by its face's colour.
+Json TaskbarOk(const cedev::test::Image& shot)
+{
+    const uint32_t face = cedev::test::Rgb(cedev::ShellPainter::kOkFaceColour);
+    const int bar = cedev::TaskbarHeight(shot.width, shot.height);
+    int left = shot.width, top = bar, right = 0, bottom = 0;
+    for (int y = 0; y < bar; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.At(x, y) == face) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            }
+    return right > left ? Json::array({left, top, right, bottom}) : Json();
+}
+
+// A sheet of two pages: its tabs switched by taps at the places the dump
+// gives, a page made the first time its tab is chosen, and the taskbar's ok
+// ending the sheet.
+TEST_F(UiTest, TapsSwitchASheetsTabsAndTheTaskbarsOkEndsIt)
+{
+    Start();
+    const int pid = Run("sheet");
+    Idle();
+    auto [sheet, first] = SheetHolding(Dump(), pid, IDC_PROBE_PAGE1_CHECK);
+    Json tabs = ChildOfClass(sheet, "SysTabControl32");
+    EXPECT_EQ(tabs["items"], Json::array({"First", "Second"}));
+    EXPECT_EQ(tabs["selection"], Json::array({0}));
+    ASSERT_EQ(tabs["itemRects"].size(), 2u);
+    EXPECT_EQ(first["visible"], true);
+    EXPECT_EQ(sheet["children"].size(), 2u) << "the second page is made only when it is shown";
+
+    Tap(tabs["itemRects"][1]);
+    auto [after, second] = SheetHolding(Dump(), pid, IDC_PROBE_PAGE2_CHECK);
+    EXPECT_EQ(ChildOfClass(after, "SysTabControl32")["selection"], Json::array({1}));
+    EXPECT_EQ(second["visible"], true);
+    EXPECT_EQ(SheetHolding(Dump(), pid, IDC_PROBE_PAGE1_CHECK).second["visible"], false);
+
+    Tap(ChildOfClass(after, "SysTabControl32")["itemRects"][0]);
+    const Json dump = Dump();
+    EXPECT_EQ(ChildOfClass(SheetHolding(dump, pid, IDC_PROBE_PAGE1_CHECK).first, "SysTabControl32")["selection"],
+              Json::array({0}));
+    EXPECT_EQ(SheetHolding(dump, pid, IDC_PROBE_PAGE1_CHECK).second["visible"], true);
+
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(pid));
+    ASSERT_NE(process, nullptr);
+    const Json ok = TaskbarOk(Screenshot());
+    ASSERT_TRUE(ok.is_array()) << "the sheet's ok shows in the taskbar";
+    Tap(ok);
+    ASSERT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0) << "ok ends the sheet";
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    EXPECT_EQ(code, 1u + 10 * 2) << "ok, with both pages made";
+}
+
+// The Settings program lists the applets the device has installed; a tap at
+// the place the dump gives for the settings applet opens its sheet, whose
+// tabs switch by taps, and the sheet's ok in the taskbar brings the list
+// back.
+TEST_F(UiTest, TheSettingsProgramOpensAnInstalledAppletFromItsList)
+{
+    Start();
+    const Result started = Cedev({"run", "\\windows\\ctlpnl.exe"});
+    ASSERT_EQ(started.status, 0) << started.err;
+    const int pid = std::atoi(started.out.c_str());
+    Idle();
+    const Json settings = TopLevelOfClass(Dump(), pid, "ctlpnl");
+    EXPECT_EQ(settings["text"], "Settings");
+    const Json list = ChildOfClass(settings, "SysListView32");
+    const Json& items = list["items"];
+    const auto applet = std::find(items.begin(), items.end(), "Kelvastra Vantoro");
+    ASSERT_NE(applet, items.end()) << list.dump(1);
+    Tap(list["itemRects"][static_cast<size_t>(applet - items.begin())]);
+
+    const Json sheet = TopLevelOfClass(Dump(), pid, "Dialog");
+    EXPECT_EQ(sheet["text"], "Vantoro Settings");
+    const Json tabs = ChildOfClass(sheet, "SysTabControl32");
+    EXPECT_EQ(tabs["items"], Json::array({"Appearance", "Items"}));
+    EXPECT_EQ(tabs["selection"], Json::array({0}));
+    Tap(tabs["itemRects"][1]);
+    EXPECT_EQ(ChildOfClass(TopLevelOfClass(Dump(), pid, "Dialog"), "SysTabControl32")["selection"],
+              Json::array({1}));
+
+    const Json ok = TaskbarOk(Screenshot());
+    ASSERT_TRUE(ok.is_array()) << "the sheet's ok shows in the taskbar";
+    Tap(ok);
+    const Json dump = Dump();
+    for (const Json& top : dump["windows"])
+        EXPECT_FALSE(top["pid"] == pid && top["class"] == "Dialog") << "the sheet has gone";
+    EXPECT_EQ(TopLevelOfClass(dump, pid, "ctlpnl")["enabled"], true) << "the list is back";
 }
 
 }  // namespace
