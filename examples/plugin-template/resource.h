@@ -8,3 +8,6 @@
 #define IDS_FIRST_ITEM 110
 #define IDS_SECOND_ITEM 112
 #define IDS_THIRD_ITEM 114
+// The options dialog and its controls.
+#define IDD_TEMPLATE_OPTIONS 200
+#define IDC_SHOW_SUBTITLES 201

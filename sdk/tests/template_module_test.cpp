@@ -1,5 +1,8 @@
-// Installs the out-of-tree plugin template into a device of its own and
-// drives it through the exports the way the host and the applet do.
+// Installs the out-of-tree plugin template into the test program's device
+// and drives it through the exports the way the host and the applet do,
+// its options dialog with the pen and the keys.
+#include "user/tests/device_fixture.h"
+
 #include <VantoroPlugin.h>
 #include <ce/ce.h>
 #include <ce/cedev.h>
@@ -10,10 +13,17 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The template's control ids, as its resource.h gives them.
+constexpr int kShowSubtitlesId = 201;
+constexpr const WCHAR* kShowSubtitles = u"ShowSubtitles";
+constexpr const WCHAR* kDataKeyPath = u"Software\\TemplateTest\\Data";
 
 // The host services a plugin may call; records the last one.
 class RecordingHost final : public CVantoro {
@@ -30,15 +40,12 @@ public:
 
 class TemplateModuleTest : public ::testing::Test {
 protected:
+    // The module stays loaded from one test to the next: it is copied once.
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "vantoro-template-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        device_ = pattern;
-        setenv(CEDEV_DEVICE_ENV, device_.c_str(), 1);
-        const fs::path plugins = device_ / "fs" / VANTORO_PLUGINS_FS_DIR;
+        const fs::path plugins = fs::path(std::getenv(CEDEV_DEVICE_ENV)) / "fs" / VANTORO_PLUGINS_FS_DIR;
         fs::create_directories(plugins);
-        fs::copy_file(TEMPLATE_MODULE_PATH, plugins / "template.dll");
+        fs::copy_file(TEMPLATE_MODULE_PATH, plugins / "template.dll", fs::copy_options::skip_existing);
 
         std::u16string path = kVantoroPluginsFolder;
         path += u"template.dll";
@@ -46,10 +53,22 @@ protected:
         ASSERT_NE(module_, nullptr) << "LoadLibraryW failed with " << GetLastError();
     }
 
-    void TearDown() override
+    void TearDown() override { RegDeleteKeyW(HKEY_CURRENT_USER, kDataKeyPath); }
+
+    // A fresh "Data" key, open with all access as the applet opens it.
+    static HKEY DataKey()
     {
-        unsetenv(CEDEV_DEVICE_ENV);
-        fs::remove_all(device_);
+        RegDeleteKeyW(HKEY_CURRENT_USER, kDataKeyPath);
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, kDataKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        return key;
+    }
+    // The setting as the key holds it; 0xFFFFFFFF for none.
+    static DWORD Stored(HKEY key)
+    {
+        DWORD value = 0xFFFFFFFFu, size = sizeof(value);
+        RegQueryValueExW(key, kShowSubtitles, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        return value;
     }
 
     template <typename Fn>
@@ -58,7 +77,6 @@ protected:
         return reinterpret_cast<Fn>(GetProcAddressW(module_, name));
     }
 
-    fs::path device_;
     HMODULE module_ = nullptr;
 };
 
@@ -75,7 +93,8 @@ TEST_F(TemplateModuleTest, OffersItsPlugin)
 
     auto settings = Export<PFN_GetSettingsProc>(kGetSettingsProcExport);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings(0), nullptr) << "the template has no options";
+    EXPECT_NE(settings(0), nullptr) << "the template's plugin has options";
+    EXPECT_EQ(settings(1), nullptr) << "a plugin the module does not offer has none";
 }
 
 TEST_F(TemplateModuleTest, InstanceBuildsLinkedNodesAndCallsHost)
@@ -123,6 +142,108 @@ TEST_F(TemplateModuleTest, InstanceBuildsLinkedNodesAndCallsHost)
 
     destroy(plugin);
     ::operator delete(plugin);
+}
+
+// Uses the options dialog as a person does, from a thread of its own while
+// the options procedure's modal loop runs; each step waits for its effect
+// before the next, as the device aims a tap or a key when it arrives.
+class DialogUser {
+public:
+    enum Step { kTapCheckBox, kTapOk, kEnter, kEscape };
+
+    explicit DialogUser(std::vector<Step> steps)
+        : thread_([steps] {
+              HWND dialog = nullptr;
+              while (!(dialog = FindWindowW(WC_DIALOG, u"Template Options")) || GetForegroundWindow() != dialog)
+                  std::this_thread::yield();
+              for (Step step : steps)
+                  Take(dialog, step);
+          })
+    {
+    }
+    ~DialogUser() { thread_.join(); }
+
+private:
+    static void Tap(HWND window)
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        CeInjectPen((r.left + r.right) / 2, (r.top + r.bottom) / 2, TRUE);
+        CeInjectPen((r.left + r.right) / 2, (r.top + r.bottom) / 2, FALSE);
+    }
+    static void Key(UINT key)
+    {
+        CeInjectKey(key, TRUE);
+        CeInjectKey(key, FALSE);
+    }
+    static void Take(HWND dialog, Step step)
+    {
+        switch (step) {
+        case kTapCheckBox: {
+            const UINT before = IsDlgButtonChecked(dialog, kShowSubtitlesId);
+            Tap(GetDlgItem(dialog, kShowSubtitlesId));
+            while (IsDlgButtonChecked(dialog, kShowSubtitlesId) == before)
+                std::this_thread::yield();
+            break;
+        }
+        case kTapOk:
+            Tap(GetDlgItem(dialog, IDOK));
+            break;
+        case kEnter:
+        case kEscape:
+            Key(step == kEnter ? VK_RETURN : VK_ESCAPE);
+            break;
+        }
+    }
+
+    std::thread thread_;
+};
+
+// The options procedure shows the setting the key holds (subtitles shown
+// when it holds none) and writes it only on OK; a plugin created with the
+// key afterwards shows its items as the setting says.
+TEST_F(TemplateModuleTest, OptionsDialogWritesTheSettingOnOkOnly)
+{
+    using S = DialogUser;
+    struct Row {
+        const char* name;
+        std::vector<S::Step> steps;
+        INT answer;
+        DWORD stored;  // 0xFFFFFFFF: nothing written
+    } rows[] = {
+        {"enter at once", {S::kEnter}, 1, 1},
+        {"the check box, then OK", {S::kTapCheckBox, S::kTapOk}, 1, 0},
+        {"the check box, then escape", {S::kTapCheckBox, S::kEscape}, 0, 0xFFFFFFFFu},
+    };
+    auto settings = Export<PFN_GetSettingsProc>(kGetSettingsProcExport);
+    auto create = Export<PFN_CreatePluginInstance>(kCreatePluginInstanceExport);
+    auto destroy = Export<PFN_DestroyPluginInstance>(kDestroyPluginInstanceExport);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(destroy, nullptr);
+    for (const Row& row : rows) {
+        HKEY key = DataKey();
+        INT answer = -1;
+        {
+            DialogUser user(row.steps);
+            answer = settings(0)(nullptr, key);
+        }
+        EXPECT_EQ(answer, row.answer) << row.name;
+        EXPECT_EQ(Stored(key), row.stored) << row.name;
+
+        RecordingHost host;
+        CVantoroPlugin* plugin = nullptr;
+        create(&host, 0, &plugin, key, 60, 53);
+        ASSERT_NE(plugin, nullptr);
+        BuildNodeCancel cancel{&host, 0};
+        INT count = 0, cellWidth = 60, cellHeight = 53;
+        const CVantoroNode* first = plugin->BuildNodes(plugin, &cancel, &count, &cellWidth, &cellHeight, 224, 117);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(std::u16string(first->Subtitle), row.stored == 0 ? u"" : u"The first item") << row.name;
+        destroy(plugin);
+        ::operator delete(plugin);
+        RegCloseKey(key);
+    }
 }
 
 }  // namespace
