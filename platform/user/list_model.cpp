@@ -6,6 +6,47 @@
 
 namespace ce {
 
+namespace {
+
+// Compares `key` with `text` as _wcsicmp does, from character `from` on,
+// which the two are known to share; `same` receives how many they share.
+int CompareFrom(const char16_t* key, const char16_t* text, size_t from, size_t& same)
+{
+    for (size_t i = from;; ++i) {
+        const char16_t x = FoldCase(key[i]);
+        const char16_t y = FoldCase(text[i]);
+        if (x != y || x == 0) {
+            same = i;
+            return x == y ? 0 : x < y ? -1 : 1;
+        }
+    }
+}
+
+}  // namespace
+
+// Halves as AddSorted does. Every item between two bounds that share their
+// first n characters with the new item shares them too, so each comparison
+// starts after what both bounds share: in a long list of similar texts most
+// comparisons look at a character or two.
+int ListModel::AddSortedIgnoringCase(ListItem item)
+{
+    const char16_t* key = item.text.c_str();
+    size_t lowSame = 0;   // shared with the item before the range, once known
+    size_t highSame = 0;  // shared with the item after it, once known
+    int low = 0;
+    int count = Count();
+    while (count > 0) {
+        const int half = count / 2;
+        size_t same = 0;
+        const bool after = CompareFrom(key, At(low + half).text.c_str(), std::min(lowSame, highSame), same) >= 0;
+        low = after ? low + half + 1 : low;
+        count = after ? count - half - 1 : half;
+        (after ? lowSame : highSame) = same;
+    }
+    Place(low, std::move(item));
+    return low;
+}
+
 int ListModel::Insert(int index, ListItem item)
 {
     if (index == -1)

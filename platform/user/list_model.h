@@ -32,6 +32,9 @@ public:
     // the new item's index.
     template <class Order>
     int AddSorted(ListItem item, Order order);
+    // The same for a list of strings in the platform's order: ignoring case,
+    // as _wcsicmp compares.
+    int AddSortedIgnoringCase(ListItem item);
     // At `index`, or at the end for -1; kNone for an index past the end.
     int Insert(int index, ListItem item);
     // Answers the count left, or kNone for an index out of range.
@@ -92,14 +95,15 @@ private:
 template <class Order>
 int ListModel::AddSorted(ListItem item, Order order)
 {
+    // The halving takes no branch on the comparison, whose outcome the
+    // processor cannot guess.
     int low = 0;
-    int high = Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (order(item, middle) < 0)
-            high = middle;
-        else
-            low = middle + 1;
+    int count = Count();
+    while (count > 0) {
+        const int half = count / 2;
+        const bool after = order(item, low + half) >= 0;
+        low = after ? low + half + 1 : low;
+        count = after ? count - half - 1 : half;
     }
     Place(low, std::move(item));
     return low;

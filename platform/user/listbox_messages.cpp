@@ -158,10 +158,7 @@ LRESULT ListBox::AddString(LPARAM lParam)
     if (!(style_ & LBS_SORT))
         index = model_.Insert(-1, std::move(item));
     else if (model_.HasStrings())
-        // Strings compare as the platform's sorted list does: ignoring case.
-        index = model_.AddSorted(std::move(item), [this](const ListItem& added, int listed) {
-            return _wcsicmp(added.text.c_str(), model_.At(listed).text.c_str());
-        });
+        index = model_.AddSortedIgnoringCase(std::move(item));
     else
         index = model_.AddSorted(std::move(item), [this](const ListItem& added, int listed) {
             return CompareOwnerItems(added, listed);

@@ -25,7 +25,7 @@ ListModel Strings(std::initializer_list<const char16_t*> texts, bool sorted = fa
     ListModel model(selection, true);
     for (const char16_t* text : texts) {
         if (sorted)
-            model.AddSorted({text, 0, false}, IgnoringCase(model));
+            model.AddSortedIgnoringCase({text, 0, false});
         else
             model.Insert(-1, {text, 0, false});
     }
@@ -59,9 +59,30 @@ TEST(ListModelTest, SortedInsertionPositionsIgnoreCase)
     };
     for (const Row& row : rows) {
         ListModel model = Strings(row.before, true);
-        EXPECT_EQ(model.AddSorted({row.added, 0, false}, IgnoringCase(model)), row.expected) << row.name;
+        EXPECT_EQ(model.AddSortedIgnoringCase({row.added, 0, false}), row.expected) << row.name;
         EXPECT_EQ(model.At(row.expected).text, row.added) << row.name;
     }
+}
+
+// The case-folded insertion skips what the bounds of its search share with
+// the new text; it must land where a full comparison with every item would:
+// texts with long shared beginnings, prefixes of one another, in both cases.
+TEST(ListModelTest, SortedInsertionSkipsNothingThatDecides)
+{
+    ListModel quick(ListModel::Selection::Single, true);
+    ListModel full(ListModel::Selection::Single, true);
+    unsigned seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::u16string text = (seed >> 20) % 2 ? u"Item " : u"item ";
+        const std::string digits = std::to_string((seed >> 8) % 1000);
+        text.append(digits.begin(), digits.begin() + static_cast<long>((seed >> 4) % (digits.size() + 1)));
+        if ((seed >> 12) % 5 == 0)
+            text += u"\u00C9";  // a Latin-1 capital, folded too
+        const int expected = full.AddSorted({text, 0, false}, IgnoringCase(full));
+        ASSERT_EQ(quick.AddSortedIgnoringCase({text, 0, false}), expected) << "adding " << i;
+    }
+    EXPECT_EQ(Texts(quick), Texts(full));
 }
 
 TEST(ListModelTest, UnsortedListsKeepTheirOrder)
