@@ -99,14 +99,15 @@ void CVantoro::CreateWindows()
     SetWindowLongPtrW(tabsWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-void CVantoro::StartHost()
+bool CVantoro::StartHost()
 {
     panelIdleEvent = CreateEventW(nullptr, FALSE, TRUE, kPanelIdleEventName);
-    worker.CreateEvents();
+    if (!panelIdleEvent || !worker.CreateEvents())
+        return false;
     SendMessageW(tabsWindow, UM_TABS_LAYOUT, 0, 0);
     if (!settings.autoClose)
         ShowWindow(tabsWindow, SW_SHOW);
-    worker.Start();
+    return worker.Start();
 }
 
 void CVantoro::DestroyHost()

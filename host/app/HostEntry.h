@@ -8,6 +8,7 @@ inline constexpr int kExitLoopEnded = 0;           // WM_QUIT ended the message 
 inline constexpr int kExitNoInstanceEvent = -1;    // the single-instance event could not be created
 inline constexpr int kExitAlreadyRunning = -2;     // another copy runs; it was asked to toggle its panel
 inline constexpr int kExitNoHostObject = -3;       // no memory for the host object, at start or at a reload
+inline constexpr int kExitHostNotBuilt = -4;       // the host object could not make its windows, events or worker
 
 // The single-instance event: it exists while a copy runs.
 inline constexpr const WCHAR* kInstanceEventName = u"Kelvastra_Vantoro";

@@ -5,6 +5,10 @@
 
 #include <ce/user.h>
 
+// What a private message answers where its handling is the default: the
+// default processing of a message of the WM_USER range answers 0.
+inline constexpr LRESULT kPrivateMessageDefault = 0;
+
 // Posted to the window of class "vantoroTabs"; the message loop acts on them.
 inline constexpr UINT UM_ACTIVATE = WM_USER + 5;
 inline constexpr UINT UM_RELOAD = WM_USER + 11;

@@ -34,7 +34,13 @@ public:
     CVantoro(const CVantoro&) = delete;
     CVantoro& operator=(const CVantoro&) = delete;
 
-    void StartHost();
+    // Whether construction made both windows; a host without them cannot
+    // be started, shown or reached.
+    bool IsBuilt() const { return contentWindow && tabsWindow; }
+    // Creates the events, lays out and shows the strip, and starts the
+    // worker; false, at the first step that fails, when an event or the
+    // worker thread cannot be made. DestroyHost undoes what was done.
+    bool StartHost();
     // Undoes construction and StartHost; the caller then frees the object.
     void DestroyHost();
 

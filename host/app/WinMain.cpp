@@ -25,13 +25,19 @@ void HandOverToRunningCopy()
         PostMessageW(tabs, UM_ACTIVATE, 0, 0);
 }
 
-// Null when the object cannot be allocated.
-HostPtr NewStartedHost()
+// A started host object in host, or null there and the exit code that
+// says why: no memory for it, or it could not build or start itself (it is
+// torn down again at once).
+int NewStartedHost(HostPtr& host)
 {
-    HostPtr host(new (std::nothrow) CVantoro);
-    if (host)
-        host->StartHost();
-    return host;
+    host.reset(new (std::nothrow) CVantoro);
+    if (!host)
+        return kExitNoHostObject;
+    if (!host->IsBuilt() || !host->StartHost()) {
+        host.reset();
+        return kExitHostNotBuilt;
+    }
+    return kExitLoopEnded;
 }
 
 // Runs until WM_QUIT. UM_ACTIVATE and UM_RELOAD are acted on here, whatever
@@ -48,13 +54,13 @@ int RunMessageLoop(HostPtr& host)
             host->Activate(msg.lParam);
             vantoro::HandOverProcessor();
         } else if (msg.message == UM_RELOAD) {
+            // The old object is gone before the new one is built.
             host.reset();
-            host = NewStartedHost();
             // Without a host object the program has no window through which
             // it could be reloaded or stopped, so it ends rather than stay
             // behind holding the single-instance event.
-            if (!host)
-                return kExitNoHostObject;
+            if (const int failure = NewStartedHost(host); !host)
+                return failure;
         } else {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -77,8 +83,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HANDLE exitEvent = CreateEventW(nullptr, TRUE, FALSE, kExitEventName);
-    HostPtr host = NewStartedHost();
-    const int result = host ? RunMessageLoop(host) : kExitNoHostObject;
+    HostPtr host;
+    const int failure = NewStartedHost(host);
+    const int result = host ? RunMessageLoop(host) : failure;
     if (exitEvent)
         CloseHandle(exitEvent);
     CloseHandle(instanceEvent);

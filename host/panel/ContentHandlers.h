@@ -12,7 +12,7 @@ namespace vantoro {
 class CVantoro;
 
 LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam);
-LRESULT OnContentNodes(CVantoro& host, HWND window, WPARAM first, LPARAM count);
+LRESULT OnContentNodes(CVantoro& host, WPARAM first, LPARAM count);
 LRESULT OnContentClose(CVantoro& host, HWND window, WPARAM forSwitch);
 LRESULT OnContentQueryClose(CVantoro& host, LPARAM node);
 LRESULT OnContentActivate(CVantoro& host, HWND window, LPARAM node);

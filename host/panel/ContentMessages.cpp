@@ -155,16 +155,16 @@ LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam)
     PlacePanel(host, window, HIWORD(lParam) == 0 && !surfacesNew);
     page.wipeStep = 0;
     SetTimer(window, kAnimationTimerId, static_cast<UINT>(host.metrics.tickPeriod), nullptr);
-    return DefWindowProcW(window, UM_CONTENT_OPEN, plugin, lParam);
+    return kPrivateMessageDefault;
 }
 
-LRESULT OnContentNodes(CVantoro& host, HWND window, WPARAM wParam, LPARAM lParam)
+LRESULT OnContentNodes(CVantoro& host, WPARAM wParam, LPARAM lParam)
 {
     // The worker tests Cancelled before it sends; the user-interface thread
     // may raise it in between and then take this send while it waits for the
     // worker. Such a list belongs to a request that no longer exists.
     if (host.worker.IsCancelled())
-        return 0;
+        return kPrivateMessageDefault;
     ContentPage& page = host.page;
     auto* first = reinterpret_cast<CVantoroNode*>(wParam);
     if (first != page.firstNode)
@@ -194,7 +194,7 @@ LRESULT OnContentNodes(CVantoro& host, HWND window, WPARAM wParam, LPARAM lParam
             DrawPageAt(host, host.metrics.cellWidth * page.initialSteps, 0, 0, PageOutputs::NoNearest);
         PresentPanel(host);
     }
-    return DefWindowProcW(window, UM_CONTENT_NODES, wParam, lParam);
+    return kPrivateMessageDefault;
 }
 
 LRESULT OnContentClose(CVantoro& host, HWND window, WPARAM forSwitch)

@@ -130,7 +130,7 @@ LRESULT OnPrivateMessage(CVantoro& host, HWND window, UINT message, WPARAM wPara
     case UM_CONTENT_ACTIVATE:
         return OnContentActivate(host, window, lParam);
     case UM_CONTENT_NODES:
-        return OnContentNodes(host, window, wParam, lParam);
+        return OnContentNodes(host, wParam, lParam);
     case UM_CONTENT_QUERYCLOSE:
         return OnContentQueryClose(host, lParam);
     default:

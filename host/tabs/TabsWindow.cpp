@@ -91,17 +91,27 @@ void ReleasePaintBuffer(TabStripState& strip)
     strip.paintSize = {};
 }
 
-void EnsurePaintBuffer(TabStripState& strip, SIZE size)
+// False when the buffer cannot be made (no memory for the context or the
+// bitmap); the strip then keeps what it showed until a later paint.
+bool EnsurePaintBuffer(TabStripState& strip, SIZE size)
 {
     if (strip.paintBuffer && strip.paintSize.cx == size.cx && strip.paintSize.cy == size.cy)
-        return;
+        return true;
     ReleasePaintBuffer(strip);
     HDC screen = GetDC(nullptr);
-    strip.paintBuffer = CreateCompatibleDC(screen);
-    strip.paintBitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    HDC buffer = CreateCompatibleDC(screen);
+    HBITMAP bitmap = buffer ? CreateCompatibleBitmap(screen, size.cx, size.cy) : nullptr;
     ReleaseDC(nullptr, screen);
-    strip.paintBufferDefault = SelectObject(strip.paintBuffer, strip.paintBitmap);
+    if (!bitmap) {
+        if (buffer)
+            DeleteDC(buffer);
+        return false;
+    }
+    strip.paintBuffer = buffer;
+    strip.paintBitmap = bitmap;
+    strip.paintBufferDefault = SelectObject(buffer, bitmap);
     strip.paintSize = size;
+    return true;
 }
 
 void FillFlat(HDC dc, const RECT& rect, COLORREF colour)
@@ -162,9 +172,13 @@ void OnPaint(const CVantoro& host, HWND window)
 {
     TabStripState& strip = TabStrip();
     const SIZE size = PaintSize(window);
-    EnsurePaintBuffer(strip, size);
+    const bool buffered = EnsurePaintBuffer(strip, size);
     PAINTSTRUCT paint{};
     HDC target = BeginPaint(window, &paint);
+    if (!buffered) {
+        EndPaint(window, &paint);
+        return;
+    }
     GpGraphics* graphics = nullptr;
     SmoothingMode previous = SmoothingModeDefault;
     if (GdipCreateFromHDC(strip.paintBuffer, &graphics) == Ok && graphics) {
@@ -202,7 +216,7 @@ LRESULT OnLayout(CVantoro& host, HWND window)
         host.settings.tabAlignment == kTabAlignmentRight ? GetSystemMetrics(SM_CXSCREEN) - strip.stripWidth : 0;
     const int y = (host.metrics.usableHeight - strip.stripHeight) / 2;
     MoveWindow(window, x, y, strip.stripWidth, strip.stripHeight, FALSE);
-    return DefWindowProcW(window, UM_TABS_LAYOUT, 0, 0);
+    return kPrivateMessageDefault;
 }
 
 // The band under row y: the one whose rows, as painted, contain it. A strip
@@ -296,7 +310,7 @@ LRESULT HostMessage(CVantoro& host, HWND window, UINT message, WPARAM wParam, LP
         return OnCanStep(lParam);
     case UM_TABS_CLEAR:
         OnClear(window);
-        break;
+        return kPrivateMessageDefault;
     case WM_PAINT:
         OnPaint(host, window);
         break;

@@ -388,6 +388,45 @@ TEST_F(HostScenarioTest, TheLoopReloadsInOrderAndEndsWithZeroOnQuit)
     CloseHandle(instance);
 }
 
+// A tab strip class whose windows refuse to be created.
+LRESULT CALLBACK RefuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == WM_CREATE ? -1 : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A host object that cannot make its windows is torn down at once: the entry
+// point ends with its exit code, the plugins it loaded are unloaded and no
+// window or instance event stays behind.
+TEST_F(HostScenarioTest, AHostThatCannotMakeItsWindowsEndsWithItsExitCode)
+{
+    Item(u"0", 1);
+    // An earlier host left the class registered; no window of it is left.
+    UnregisterClassW(kTabsWindowClass, nullptr);
+    WNDCLASSW refusing{};
+    refusing.lpfnWndProc = RefuseCreation;
+    refusing.lpszClassName = kTabsWindowClass;
+    ASSERT_NE(RegisterClassW(&refusing), 0);
+    // Should a loop run after all, this ends it with another code.
+    PostQuitMessage(0);
+    const int result = WinMain(nullptr, nullptr, nullptr, 0);
+    UnregisterClassW(kTabsWindowClass, nullptr);
+    PumpPending();
+    EXPECT_EQ(result, kExitHostNotBuilt);
+    std::vector<TestPluginCall> calls;
+    for (const TestPluginLogEntry& entry : Log()) {
+        if (entry.Call == kTestPluginCallCreatePluginInstance || entry.Call == kTestPluginCallDestroyPluginInstance)
+            calls.push_back(entry.Call);
+    }
+    const std::vector<TestPluginCall> expected = {kTestPluginCallCreatePluginInstance,
+                                                  kTestPluginCallDestroyPluginInstance};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(FindWindowW(kContentWindowClass, nullptr), nullptr) << "the content window went with the host";
+    SetLastError(0);
+    HANDLE instance = CreateEventW(nullptr, FALSE, TRUE, kInstanceEventName);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "the instance event was closed";
+    CloseHandle(instance);
+}
+
 TEST_F(HostScenarioTest, ASecondStartHandsOverToTheRunningCopy)
 {
     HANDLE running = CreateEventW(nullptr, FALSE, TRUE, kInstanceEventName);
