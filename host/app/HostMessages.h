@@ -1,31 +1,17 @@
 // The host's private window messages. UM_ACTIVATE and UM_RELOAD also come from
 // outside the program (a second start, the settings applet); the others pass
-// between the host's own windows, the host object and the build worker.
+// between the host's own windows and are declared with the tab strip.
 #pragma once
 
-#include <ce/user.h>
+// Relative, so that programs that see only this folder (the settings applet)
+// find it too.
+#include "../tabs/WindowMessages.h"
 
-// What a private message answers where its handling is the default: the
-// default processing of a message of the WM_USER range answers 0.
-inline constexpr LRESULT kPrivateMessageDefault = 0;
+#include <ce/user.h>
 
 // Posted to the window of class "vantoroTabs"; the message loop acts on them.
 inline constexpr UINT UM_ACTIVATE = WM_USER + 5;
 inline constexpr UINT UM_RELOAD = WM_USER + 11;
-
-// Received by the tab strip.
-inline constexpr UINT UM_TABS_LAYOUT = WM_USER + 1;
-inline constexpr UINT UM_TABS_OPEN = WM_USER + 6;
-inline constexpr UINT UM_TABS_CANSTEP = WM_USER + 9;
-inline constexpr UINT UM_TABS_CLEAR = WM_USER + 10;
-
-// Received by the content window.
-inline constexpr UINT UM_CONTENT_OPEN = WM_USER + 1;
-inline constexpr UINT UM_CONTENT_RESET = WM_USER + 2;
-inline constexpr UINT UM_CONTENT_CLOSE = WM_USER + 3;
-inline constexpr UINT UM_CONTENT_ACTIVATE = WM_USER + 4;
-inline constexpr UINT UM_CONTENT_NODES = WM_USER + 7;
-inline constexpr UINT UM_CONTENT_QUERYCLOSE = WM_USER + 8;
 
 // The two window classes; other programs find the tab strip by its class.
 inline constexpr const WCHAR* kTabsWindowClass = u"vantoroTabs";

@@ -5,11 +5,11 @@
 #include "ContentHandlers.h"
 
 #include "ContentPanel.h"
-#include "HostMessages.h"
 #include "ItemDrawing.h"
 #include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "Vantoro.h"
+#include "WindowMessages.h"
 
 #include <ce/gdi.h>
 #include <ce/kernel.h>

@@ -5,10 +5,10 @@
 
 #include "ContentHandlers.h"
 #include "ContentPanel.h"
-#include "HostMessages.h"
 #include "ProcessorHandOver.h"
 #include "SoftKeys.h"
 #include "Vantoro.h"
+#include "WindowMessages.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>

@@ -4,8 +4,8 @@
 // ends and are gone from the first closing frame.
 #include "ContentPanel.h"
 
-#include "HostMessages.h"
 #include "Vantoro.h"
+#include "WindowMessages.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>

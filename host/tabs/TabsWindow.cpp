@@ -5,11 +5,11 @@
 #include "TabsWindow.h"
 
 #include "GdiplusBinding.h"
-#include "HostMessages.h"
 #include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "Shapes.h"
 #include "Vantoro.h"
+#include "WindowMessages.h"
 
 #include <ce/gdi.h>
 #include <ce/kernel.h>
