@@ -2,6 +2,7 @@
 
 #include "ContentPanel.h"
 #include "ContentWindow.h"
+#include "GdiplusBinding.h"
 #include "HostMessages.h"
 #include "ItemDrawing.h"
 #include "ProcessorHandOver.h"
@@ -62,7 +63,7 @@ void HostDeleter::operator()(CVantoro* host) const
 
 CVantoro::CVantoro()
 {
-    StartGdiplus();
+    StartGdiplusSession();
     g_host = this;
     instance = GetModuleHandleW(nullptr);
     LoadPlugins();
@@ -125,7 +126,7 @@ void CVantoro::DestroyHost()
     DestroyWindow(contentWindow);
     DestroyWindow(tabsWindow);
     contentWindow = tabsWindow = nullptr;
-    ShutdownGdiplus();
+    EndGdiplusSession();
     plugins.clear();
     plugins.shrink_to_fit();
     pluginItems.clear();

@@ -96,10 +96,6 @@ private:
     void LoadPluginItem(INT itemNumber, const RegistryKey& itemKey);
     void RegisterWindowClasses();
     void CreateWindows();
-
-    // GDI+, which the GDI+ binding area provides.
-    void StartGdiplus();
-    void ShutdownGdiplus();
 };
 
 // The live host object; each construction points it at the new one.

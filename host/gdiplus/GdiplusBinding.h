@@ -48,6 +48,10 @@ extern HMODULE gdiplusModule;
 // GdiplusShutdown.
 extern ULONG_PTR gdiplusToken;
 
+// The host object's GDI+ session, in gdiplusToken.
+void StartGdiplusSession();
+void EndGdiplusSession();
+
 // Clears every cached entry pointer, so that the next call of each wrapper
 // looks its entry up again in whatever gdiplusModule then holds. The host
 // never needs this (the library stays loaded); tests that put another

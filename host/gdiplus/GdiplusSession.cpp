@@ -2,11 +2,10 @@
 // shut down after the windows are gone. Without the library both steps do
 // nothing and the host draws its flat parts only.
 #include "GdiplusBinding.h"
-#include "Vantoro.h"
 
 namespace vantoro {
 
-void CVantoro::StartGdiplus()
+void StartGdiplusSession()
 {
     const GdiplusStartupInput input{1, nullptr, FALSE, FALSE};
     GdiplusStartup(&gdiplusToken, &input, nullptr);
@@ -14,7 +13,7 @@ void CVantoro::StartGdiplus()
 
 // The token is spent; clearing it keeps a later start-up that fails from
 // handing the old one to the next shutdown.
-void CVantoro::ShutdownGdiplus()
+void EndGdiplusSession()
 {
     GdiplusShutdown(gdiplusToken);
     gdiplusToken = 0;
