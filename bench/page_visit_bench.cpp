@@ -106,8 +106,8 @@ const char* Visit(CVantoro& host, PhaseClock& clock)
 {
     RECT strip{};
     GetWindowRect(host.tabsWindow, &strip);
-    const int x = strip.left + vantoro::TabStrip().stripWidth / 2;
-    const int y = strip.top + vantoro::TabStrip().stripHeight / 2;
+    const int x = strip.left + host.tabStrip.stripWidth / 2;
+    const int y = strip.top + host.tabStrip.stripHeight / 2;
     CeInjectPen(x, y, TRUE);
     CeInjectPen(x, y, FALSE);
     PumpPending();

@@ -50,6 +50,14 @@ HINSTANCE LiveHostInstance()
     return g_host ? g_host->instance : nullptr;
 }
 
+const std::vector<CVantoroPlugin*>& HostLinks::Plugins() const { return host_.plugins; }
+const LayoutMetrics& HostLinks::Layout() const { return host_.metrics; }
+const HostSettings& HostLinks::Settings() const { return host_.settings; }
+HWND HostLinks::ContentWindow() const { return host_.contentWindow; }
+HANDLE HostLinks::PanelIdleEvent() const { return host_.panelIdleEvent; }
+void HostLinks::HidePanel() { host_.HidePanel(); }
+void HostLinks::SwitchToPage(INT index) { host_.SwitchToPage(index); }
+
 CVantoro* HostOfWindow(HWND window)
 {
     return reinterpret_cast<CVantoro*>(GetWindowLongPtrW(window, GWL_USERDATA));
@@ -97,7 +105,7 @@ void CVantoro::CreateWindows()
     // The procedures find the host here; during their creation messages the
     // user data is still 0.
     SetWindowLongPtrW(contentWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(tabsWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(tabsWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&tabStrip));
 }
 
 bool CVantoro::StartHost()

@@ -7,6 +7,7 @@
 #include "HostSettings.h"
 #include "LayoutMetrics.h"
 #include "PanelRenderer.h"
+#include "TabsWindow.h"
 
 #include <VantoroPlugin.h>
 
@@ -20,6 +21,27 @@
 class RegistryKey;
 
 namespace vantoro {
+
+class CVantoro;
+
+// The host object as its parts see it: the interfaces they declare,
+// answered from the host object's members. The host object itself adds no
+// virtual function to the services' table.
+class HostLinks final : public TabStripHost {
+public:
+    explicit HostLinks(CVantoro& host) : host_(host) {}
+
+    const std::vector<CVantoroPlugin*>& Plugins() const override;
+    const LayoutMetrics& Layout() const override;
+    const HostSettings& Settings() const override;
+    HWND ContentWindow() const override;
+    HANDLE PanelIdleEvent() const override;
+    void HidePanel() override;
+    void SwitchToPage(INT index) override;
+
+private:
+    CVantoro& host_;
+};
 
 // Plugins see only the table of the six services, which the SDK's class
 // fixes; this class adds no virtual function of its own, so the table keeps
@@ -91,6 +113,9 @@ public:
     PanelRenderer renderer{metrics, settings};
     // The content window's page state; cleared with each new host object.
     ContentPage page;
+    HostLinks links{*this};
+    // The tab strip's state, which its window points to.
+    TabStrip tabStrip{links};
 
 private:
     void LoadPluginItem(INT itemNumber, const RegistryKey& itemKey);
@@ -101,7 +126,7 @@ private:
 // The live host object; each construction points it at the new one.
 extern CVantoro* g_host;
 
-// The host object of one of its windows; null during the window's creation
+// The host object of its content window; null during the window's creation
 // messages, before the host has stored itself there.
 CVantoro* HostOfWindow(HWND window);
 

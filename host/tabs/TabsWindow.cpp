@@ -8,7 +8,6 @@
 #include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "Shapes.h"
-#include "Vantoro.h"
 #include "WindowMessages.h"
 
 #include <ce/gdi.h>
@@ -48,13 +47,13 @@ INT BandTop(INT index, INT count, INT height)
 
 // The first half of a page switch: a hidden panel is idle at once; a shown
 // one is asked to close its page and signals the event when it has.
-void RequestSwitch(CVantoro& host)
+void RequestSwitch(TabStripHost& host)
 {
-    if (!IsWindowVisible(host.contentWindow)) {
-        SetEvent(host.panelIdleEvent);
+    if (!IsWindowVisible(host.ContentWindow())) {
+        SetEvent(host.PanelIdleEvent());
     } else {
-        ResetEvent(host.panelIdleEvent);
-        SendMessageW(host.contentWindow, UM_CONTENT_CLOSE, 1, 1);
+        ResetEvent(host.PanelIdleEvent());
+        SendMessageW(host.ContentWindow(), UM_CONTENT_CLOSE, 1, 1);
     }
 }
 
@@ -68,9 +67,8 @@ void RepaintNow(HWND window)
 
 // With bands the strip paints its laid-out size. Without any, that size may
 // be unset or left from an earlier host, so it paints its window as it is.
-SIZE PaintSize(HWND window)
+SIZE PaintSize(const TabStrip& strip, HWND window)
 {
-    const TabStripState& strip = TabStrip();
     if (strip.tabCount > 0)
         return {strip.stripWidth, strip.stripHeight};
     RECT client{};
@@ -78,26 +76,28 @@ SIZE PaintSize(HWND window)
     return {client.right - client.left, client.bottom - client.top};
 }
 
-void ReleasePaintBuffer(TabStripState& strip)
+}  // namespace
+
+void TabStrip::ReleasePaintBuffer()
 {
-    if (!strip.paintBuffer)
+    if (!paintBuffer)
         return;
-    SelectObject(strip.paintBuffer, strip.paintBufferDefault);
-    DeleteObject(strip.paintBitmap);
-    DeleteDC(strip.paintBuffer);
-    strip.paintBuffer = nullptr;
-    strip.paintBitmap = nullptr;
-    strip.paintBufferDefault = nullptr;
-    strip.paintSize = {};
+    SelectObject(paintBuffer, paintBufferDefault);
+    DeleteObject(paintBitmap);
+    DeleteDC(paintBuffer);
+    paintBuffer = nullptr;
+    paintBitmap = nullptr;
+    paintBufferDefault = nullptr;
+    paintSize = {};
 }
 
-// False when the buffer cannot be made (no memory for the context or the
-// bitmap); the strip then keeps what it showed until a later paint.
-bool EnsurePaintBuffer(TabStripState& strip, SIZE size)
+// Without memory for the context or the bitmap the strip keeps what it
+// showed until a later paint.
+bool TabStrip::EnsurePaintBuffer(SIZE size)
 {
-    if (strip.paintBuffer && strip.paintSize.cx == size.cx && strip.paintSize.cy == size.cy)
+    if (paintBuffer && paintSize.cx == size.cx && paintSize.cy == size.cy)
         return true;
-    ReleasePaintBuffer(strip);
+    ReleasePaintBuffer();
     HDC screen = GetDC(nullptr);
     HDC buffer = CreateCompatibleDC(screen);
     HBITMAP bitmap = buffer ? CreateCompatibleBitmap(screen, size.cx, size.cy) : nullptr;
@@ -107,12 +107,14 @@ bool EnsurePaintBuffer(TabStripState& strip, SIZE size)
             DeleteDC(buffer);
         return false;
     }
-    strip.paintBuffer = buffer;
-    strip.paintBitmap = bitmap;
-    strip.paintBufferDefault = SelectObject(buffer, bitmap);
-    strip.paintSize = size;
+    paintBuffer = buffer;
+    paintBitmap = bitmap;
+    paintBufferDefault = SelectObject(buffer, bitmap);
+    paintSize = size;
     return true;
 }
+
+namespace {
 
 void FillFlat(HDC dc, const RECT& rect, COLORREF colour)
 {
@@ -137,14 +139,14 @@ void FillGradient(GpGraphics* graphics, const RECT& rect, ARGB left, ARGB right)
     GdipDeleteBrush(brush);
 }
 
-void PaintBands(const CVantoro& host, HDC dc, GpGraphics* graphics)
+void PaintBands(const TabStrip& strip, HDC dc, GpGraphics* graphics)
 {
-    const TabStripState& strip = TabStrip();
+    const std::vector<CVantoroPlugin*>& plugins = strip.Host().Plugins();
     const INT count = strip.tabCount;
-    for (INT i = 0; i < count && static_cast<size_t>(i) < host.plugins.size(); ++i) {
+    for (INT i = 0; i < count && static_cast<size_t>(i) < plugins.size(); ++i) {
         const RECT band{0, BandTop(i, count, strip.stripHeight), strip.stripWidth,
                         BandTop(i + 1, count, strip.stripHeight)};
-        const CVantoroPlugin* plugin = host.plugins[static_cast<size_t>(i)];
+        const CVantoroPlugin* plugin = plugins[static_cast<size_t>(i)];
         const COLORREF colour = plugin ? plugin->Color : 0;
         const bool selected = i == strip.selectedTab;
         FillFlat(dc, band, selected ? ShadeColor(colour, kHighlightShade) : colour);
@@ -168,11 +170,10 @@ void PaintOutline(HDC dc, SIZE size)
     DeleteObject(pen);
 }
 
-void OnPaint(const CVantoro& host, HWND window)
+void OnPaint(TabStrip& strip, HWND window)
 {
-    TabStripState& strip = TabStrip();
-    const SIZE size = PaintSize(window);
-    const bool buffered = EnsurePaintBuffer(strip, size);
+    const SIZE size = PaintSize(strip, window);
+    const bool buffered = strip.EnsurePaintBuffer(size);
     PAINTSTRUCT paint{};
     HDC target = BeginPaint(window, &paint);
     if (!buffered) {
@@ -186,7 +187,7 @@ void OnPaint(const CVantoro& host, HWND window)
         GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
     }
     if (strip.tabCount > 0) {
-        PaintBands(host, strip.paintBuffer, graphics);
+        PaintBands(strip, strip.paintBuffer, graphics);
     } else {
         const RECT all{0, 0, size.cx, size.cy};
         FillFlat(strip.paintBuffer, all, kEmptyStripColour);
@@ -203,27 +204,26 @@ void OnPaint(const CVantoro& host, HWND window)
 
 // -- Input and messages -----------------------------------------------------
 
-LRESULT OnLayout(CVantoro& host, HWND window)
+LRESULT OnLayout(TabStrip& strip, HWND window)
 {
-    TabStripState& strip = TabStrip();
-    strip.tabCount = static_cast<INT>(host.plugins.size());
+    const TabStripHost& host = strip.Host();
+    strip.tabCount = static_cast<INT>(host.Plugins().size());
     strip.selectedTab = -1;
     if (strip.tabCount == 0)
         return 1;  // the strip keeps its creation size and place
-    strip.stripWidth = host.metrics.tabStripWidth;
-    strip.stripHeight = host.metrics.panelHeight;
+    strip.stripWidth = host.Layout().tabStripWidth;
+    strip.stripHeight = host.Layout().panelHeight;
     const int x =
-        host.settings.tabAlignment == kTabAlignmentRight ? GetSystemMetrics(SM_CXSCREEN) - strip.stripWidth : 0;
-    const int y = (host.metrics.usableHeight - strip.stripHeight) / 2;
+        host.Settings().tabAlignment == kTabAlignmentRight ? GetSystemMetrics(SM_CXSCREEN) - strip.stripWidth : 0;
+    const int y = (host.Layout().usableHeight - strip.stripHeight) / 2;
     MoveWindow(window, x, y, strip.stripWidth, strip.stripHeight, FALSE);
     return kPrivateMessageDefault;
 }
 
 // The band under row y: the one whose rows, as painted, contain it. A strip
 // without bands has nothing to tap.
-INT BandAt(INT y)
+INT BandAt(const TabStrip& strip, INT y)
 {
-    const TabStripState& strip = TabStrip();
     if (strip.tabCount <= 0)
         return -1;
     INT index = 0;
@@ -232,10 +232,10 @@ INT BandAt(INT y)
     return index;
 }
 
-void OnTap(CVantoro& host, HWND window, LPARAM lParam)
+void OnTap(TabStrip& strip, HWND window, LPARAM lParam)
 {
-    TabStripState& strip = TabStrip();
-    const INT index = BandAt(GET_Y_LPARAM(lParam));
+    TabStripHost& host = strip.Host();
+    const INT index = BandAt(strip, GET_Y_LPARAM(lParam));
     if (index < 0)
         return;
     if (index == strip.selectedTab) {
@@ -250,9 +250,8 @@ void OnTap(CVantoro& host, HWND window, LPARAM lParam)
     RepaintNow(window);
 }
 
-void OnKey(CVantoro& host, HWND window, WPARAM key)
+void OnKey(TabStrip& strip, HWND window, WPARAM key)
 {
-    TabStripState& strip = TabStrip();
     if (key == VK_UP && strip.selectedTab > 0)
         --strip.selectedTab;
     else if (key == VK_DOWN && strip.selectedTab < strip.tabCount - 1)
@@ -260,68 +259,72 @@ void OnKey(CVantoro& host, HWND window, WPARAM key)
     else
         return;
     RepaintNow(window);
-    RequestSwitch(host);
+    RequestSwitch(strip.Host());
     SetTimer(window, kSwitchTimer, kSwitchPollMs, nullptr);
 }
 
-LRESULT OnOpen(CVantoro& host, HWND window, LPARAM index)
+LRESULT OnOpen(TabStrip& strip, HWND window, LPARAM index)
 {
     if (!IsWindowVisible(window))
         ShowWindow(window, SW_SHOW);
-    TabStrip().selectedTab = static_cast<INT>(index);
-    RequestSwitch(host);
+    strip.selectedTab = static_cast<INT>(index);
+    RequestSwitch(strip.Host());
     SetTimer(window, kSwitchTimer, kSwitchPollMs, nullptr);
     RepaintNow(window);
     return 0;
 }
 
 // The second half of a page switch, once the panel is idle.
-void OnTimer(CVantoro& host, HWND window)
+void OnTimer(TabStrip& strip, HWND window)
 {
-    if (WaitForSingleObject(host.panelIdleEvent, 0) != WAIT_OBJECT_0)
+    TabStripHost& host = strip.Host();
+    if (WaitForSingleObject(host.PanelIdleEvent(), 0) != WAIT_OBJECT_0)
         return;
     KillTimer(window, kSwitchTimer);
-    ResetEvent(host.panelIdleEvent);
-    host.SwitchToPage(TabStrip().selectedTab);
+    ResetEvent(host.PanelIdleEvent());
+    host.SwitchToPage(strip.selectedTab);
 }
 
-LRESULT OnCanStep(LPARAM step)
+LRESULT OnCanStep(const TabStrip& strip, LPARAM step)
 {
-    const INT target = TabStrip().selectedTab + static_cast<INT>(step);
-    return target >= 0 && target < TabStrip().tabCount ? 1 : 0;
+    const INT target = strip.selectedTab + static_cast<INT>(step);
+    return target >= 0 && target < strip.tabCount ? 1 : 0;
 }
 
-void OnClear(HWND window)
+void OnClear(TabStrip& strip, HWND window)
 {
-    TabStrip().selectedTab = -1;
+    strip.selectedTab = -1;
     InvalidateRect(window, nullptr, TRUE);
     HandOverProcessor();
 }
 
-// The messages that need the host object; the others are handled without it.
-LRESULT HostMessage(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages that need the strip's state; the others are handled without it.
+LRESULT StripMessage(TabStrip& strip, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case UM_TABS_LAYOUT:
-        return OnLayout(host, window);
+        return OnLayout(strip, window);
     case UM_TABS_OPEN:
-        return OnOpen(host, window, lParam);
+        return OnOpen(strip, window, lParam);
     case UM_TABS_CANSTEP:
-        return OnCanStep(lParam);
+        return OnCanStep(strip, lParam);
     case UM_TABS_CLEAR:
-        OnClear(window);
+        OnClear(strip, window);
         return kPrivateMessageDefault;
     case WM_PAINT:
-        OnPaint(host, window);
+        OnPaint(strip, window);
         break;
     case WM_LBUTTONDOWN:
-        OnTap(host, window, lParam);
+        OnTap(strip, window, lParam);
         break;
     case WM_KEYDOWN:
-        OnKey(host, window, wParam);
+        OnKey(strip, window, wParam);
         break;
     case WM_TIMER:
-        OnTimer(host, window);
+        OnTimer(strip, window);
+        break;
+    case WM_DESTROY:
+        strip.ReleasePaintBuffer();
         break;
     default:
         break;
@@ -330,12 +333,6 @@ LRESULT HostMessage(CVantoro& host, HWND window, UINT message, WPARAM wParam, LP
 }
 
 }  // namespace
-
-TabStripState& TabStrip()
-{
-    static TabStripState state;
-    return state;
-}
 
 LRESULT CALLBACK TabsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -349,8 +346,9 @@ LRESULT CALLBACK TabsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
         break;
     }
-    if (CVantoro* host = HostOfWindow(window))
-        return HostMessage(*host, window, message, wParam, lParam);
+    // Null during the creation messages, before the owner has stored it.
+    if (auto* strip = reinterpret_cast<TabStrip*>(GetWindowLongPtrW(window, GWL_USERDATA)))
+        return StripMessage(*strip, window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -189,8 +189,8 @@ TEST_F(HostScenarioTest, TheStripIsLaidOutBesideThePanel)
     EXPECT_EQ(strip.right - strip.left, 32);
     EXPECT_EQ(strip.bottom - strip.top, 270);
     EXPECT_EQ(strip.top, (host->metrics.usableHeight - 270) / 2);
-    EXPECT_EQ(TabStrip().tabCount, 2);
-    EXPECT_EQ(TabStrip().selectedTab, -1);
+    EXPECT_EQ(host->tabStrip.tabCount, 2);
+    EXPECT_EQ(host->tabStrip.selectedTab, -1);
 }
 
 TEST_F(HostScenarioTest, ItemsLoadInNumericOrderWithTheirOwnIdsColoursAndDataKeys)
@@ -302,7 +302,7 @@ TEST_F(HostScenarioTest, ActivateTogglesThePanel)
     EXPECT_FALSE(IsWindowVisible(host->tabsWindow));
     host->Activate(0);
     EXPECT_TRUE(IsWindowVisible(host->tabsWindow)) << "the strip shows itself";
-    EXPECT_EQ(TabStrip().selectedTab, 0);
+    EXPECT_EQ(host->tabStrip.selectedTab, 0);
     CeRunUntilIdle(10);  // the strip's poll finds the panel idle
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
     EXPECT_EQ(host->currentPage, 0);
@@ -311,7 +311,7 @@ TEST_F(HostScenarioTest, ActivateTogglesThePanel)
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
     EXPECT_FALSE(IsWindowVisible(host->tabsWindow)) << "auto-close hides the strip with the panel";
     EXPECT_EQ(host->currentPage, -1);
-    EXPECT_EQ(TabStrip().selectedTab, -1);
+    EXPECT_EQ(host->tabStrip.selectedTab, -1);
     host->Activate(0);
     CeRunUntilIdle(10);
     EXPECT_TRUE(IsWindowVisible(host->tabsWindow));

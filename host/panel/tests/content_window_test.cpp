@@ -376,7 +376,7 @@ TEST_F(ContentWindowTest, EscapeClosesAtOnceOnKeyUp)
     EXPECT_EQ(Page().firstNode, nullptr);
     EXPECT_EQ(Page().anchorNode, nullptr) << "no node of the released list stays named";
     EXPECT_EQ(host->currentPage, -1);
-    EXPECT_EQ(TabStrip().selectedTab, -1);
+    EXPECT_EQ(host->tabStrip.selectedTab, -1);
     const auto releases = Calls(kTestPluginCallReleaseNodes);
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_EQ(releases[0].Node, list);
@@ -511,7 +511,7 @@ TEST_F(ContentWindowTest, AReloadWhileThePanelIsOpen)
     EXPECT_EQ(Page().panelState, PanelState::NeverOpened);
     EXPECT_EQ(Page().firstNode, nullptr);
     EXPECT_EQ(host->currentPage, -1);
-    EXPECT_EQ(TabStrip().selectedTab, -1);
+    EXPECT_EQ(host->tabStrip.selectedTab, -1);
     OpenFully(1);
     EXPECT_EQ(Page().listPlugin, host->plugins[1]) << "the new host opens pages as before";
 }

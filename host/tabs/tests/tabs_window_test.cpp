@@ -79,7 +79,7 @@ protected:
     std::string Bands(int x) const
     {
         std::string rows;
-        for (int y = 2; y < TabStrip().stripHeight - 2; ++y) {
+        for (int y = 2; y < host->tabStrip.stripHeight - 2; ++y) {
             const Rgb p = At(x, y);
             rows.push_back(p.r > p.g && p.r > p.b ? 'R' : p.g > p.r && p.g > p.b ? 'G' : p.b > p.r ? 'B' : '?');
         }
@@ -118,8 +118,8 @@ TEST_F(TabStripTest, BandsTileTheStripInPluginOrder)
     };
     for (const Row& row : rows) {
         Start(row.colours);
-        ASSERT_EQ(TabStrip().stripHeight, 117) << row.name;
-        ASSERT_EQ(TabStrip().stripWidth, 16) << row.name;
+        ASSERT_EQ(host->tabStrip.stripHeight, 117) << row.name;
+        ASSERT_EQ(host->tabStrip.stripWidth, 16) << row.name;
         EXPECT_EQ(Bands(8), row.expected) << row.name;
         host.reset();
     }
@@ -156,7 +156,7 @@ TEST_F(TabStripTest, TheSelectedBandIsLighter)
     const Rgb plainLeft = At(3, 90);
     const Rgb plainMiddle = At(8, 90);
     const Rgb otherBand = At(8, 20);
-    TabStrip().selectedTab = 1;
+    host->tabStrip.selectedTab = 1;
     InvalidateRect(host->tabsWindow, nullptr, FALSE);
     UpdateWindow(host->tabsWindow);
     Settle();
@@ -192,7 +192,7 @@ TEST_F(TabStripTest, ATapOpensThePageAfterOneTick)
 {
     Start({kRed, kBlue});
     Tap(58);
-    EXPECT_EQ(TabStrip().selectedTab, 1);
+    EXPECT_EQ(host->tabStrip.selectedTab, 1);
     EXPECT_EQ(host->currentPage, -1) << "nothing before the tick";
     CeRunUntilIdle(10);
     EXPECT_EQ(host->currentPage, 1);
@@ -200,7 +200,7 @@ TEST_F(TabStripTest, ATapOpensThePageAfterOneTick)
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
     // The selected band again: the panel closes and the selection clears.
     Tap(100);
-    EXPECT_EQ(TabStrip().selectedTab, -1);
+    EXPECT_EQ(host->tabStrip.selectedTab, -1);
     EXPECT_EQ(host->currentPage, -1);
     EXPECT_FALSE(IsWindowVisible(host->contentWindow));
 }
@@ -218,9 +218,9 @@ TEST_F(TabStripTest, KeysStepTheSelectionWithinTheBands)
         {1, VK_UP, 0},    {1, VK_DOWN, 2}, {1, VK_LEFT, 1},
     };
     for (const Row& row : rows) {
-        TabStrip().selectedTab = row.from;
+        host->tabStrip.selectedTab = row.from;
         SendMessageW(host->tabsWindow, WM_KEYDOWN, row.key, 0);
-        EXPECT_EQ(TabStrip().selectedTab, row.expected) << "from " << row.from << " key " << row.key;
+        EXPECT_EQ(host->tabStrip.selectedTab, row.expected) << "from " << row.from << " key " << row.key;
     }
     struct Step {
         INT from;
@@ -229,7 +229,7 @@ TEST_F(TabStripTest, KeysStepTheSelectionWithinTheBands)
     };
     const Step steps[] = {{-1, 1, 1}, {-1, -1, 0}, {0, -1, 0}, {2, 1, 0}, {1, 1, 1}, {1, -1, 1}};
     for (const Step& step : steps) {
-        TabStrip().selectedTab = step.from;
+        host->tabStrip.selectedTab = step.from;
         EXPECT_EQ(SendMessageW(host->tabsWindow, UM_TABS_CANSTEP, 0, step.step), step.expected)
             << "from " << step.from << " step " << step.step;
     }
@@ -241,7 +241,7 @@ TEST_F(TabStripTest, OpenWithAutoCloseShowsTheStripAndTheFirstPage)
     EXPECT_FALSE(IsWindowVisible(host->tabsWindow));
     EXPECT_EQ(SendMessageW(host->tabsWindow, UM_TABS_OPEN, 0, 0), 0);
     EXPECT_TRUE(IsWindowVisible(host->tabsWindow));
-    EXPECT_EQ(TabStrip().selectedTab, 0);
+    EXPECT_EQ(host->tabStrip.selectedTab, 0);
     CeRunUntilIdle(10);
     EXPECT_EQ(host->currentPage, 0);
     EXPECT_TRUE(IsWindowVisible(host->contentWindow));
@@ -265,7 +265,7 @@ TEST_F(TabStripTest, AStripWithoutPluginsPaintsAndIgnoresTaps)
     EXPECT_EQ(At(10, 59), (Rgb{0, 0, 0})) << "outline";
     EXPECT_GT(At(10, 30).Sum(), 3 * 100) << "a grey band";
     Tap(30);
-    EXPECT_EQ(TabStrip().selectedTab, -1);
+    EXPECT_EQ(host->tabStrip.selectedTab, -1);
     CeRunUntilIdle(10);
     EXPECT_EQ(host->currentPage, -1);
 }
