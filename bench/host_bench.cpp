@@ -208,10 +208,10 @@ void BM_PageSwitchHandshake(benchmark::State& state)
     for (auto _ : state) {
         subject += Nanoseconds([&] {
             host->SwitchToPage(page);
-            while (host->page.loading)
+            while (host->panel.page.loading)
                 PumpPending();
         });
-        if (host->page.nodeCount != kNodes)
+        if (host->panel.page.nodeCount != kNodes)
             state.SkipWithError("the list did not arrive whole");
         page ^= 1;
     }

@@ -65,7 +65,7 @@ void TheDevice()
 void PumpUntilLoaded(const CVantoro& host)
 {
     PumpPending();
-    while (host.page.loading) {
+    while (host.panel.page.loading) {
         MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_SENDMESSAGE | QS_POSTMESSAGE, 0);
         PumpPending();
     }
@@ -112,20 +112,20 @@ const char* Visit(CVantoro& host, PhaseClock& clock)
     CeInjectPen(x, y, FALSE);
     PumpPending();
     CeRunUntilIdle(10);  // the strip's poll finds the panel idle
-    if (host.page.panelState != PanelState::Opening)
+    if (host.panel.page.panelState != PanelState::Opening)
         return "the tap did not open the page";
     clock.Next(kTap);
     PumpUntilLoaded(host);
     clock.Next(kLoad);
     Tick(host, kWipeTicks);
-    if (host.page.panelState != PanelState::Open || host.page.nodeCount != kScrollNodes)
+    if (host.panel.page.panelState != PanelState::Open || host.panel.page.nodeCount != kScrollNodes)
         return "the page did not open with every node";
     clock.Next(kOpening);
     for (int frame = 0; frame < kScrollFrames; ++frame) {
         PressKey(VK_RIGHT);
         Tick(host);
     }
-    if (host.page.selectedIndex != kScrollFrames)
+    if (host.panel.page.selectedIndex != kScrollFrames)
         return "the steps did not reach their item";
     clock.Next(kScroll);
     PressKey(VK_RETURN);

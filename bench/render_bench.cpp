@@ -72,8 +72,8 @@ void BM_BuildItemStrip(benchmark::State& state)
     CVantoro& host = *open.host;
     double subject = 0;
     for (auto _ : state)
-        subject += Nanoseconds([&] { vantoro::BuildPageStrip(host, &open.nodes[0], kScrollNodes); });
-    if (!host.page.itemStrip)
+        subject += Nanoseconds([&] { vantoro::BuildPageStrip(host.panel, &open.nodes[0], kScrollNodes); });
+    if (!host.panel.page.itemStrip)
         state.SkipWithError("no item strip");
     const size_t stripBytes =
         static_cast<size_t>(vantoro::ItemStripWidth(host.metrics, kScrollNodes)) * host.metrics.panelHeight * 2;

@@ -42,15 +42,15 @@ struct OpenPage {
         SetWindowPos(host->contentWindow, HWND_TOP, m.tabStripWidth, y, vantoro::PanelWidth(m), m.panelHeight,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
         host->renderer.BuildPanelBackground(RGB(40, 90, 200), m.tabStripWidth, y, m.screenWidth, m.panelHeight, false);
-        host->page.pageDC = CreateCompatibleDC(nullptr);
-        host->page.drawItem = vantoro::DrawNodeDefault;
-        host->page.firstNode = &nodes[0];
-        host->page.nodeCount = kScrollNodes;
+        host->panel.page.pageDC = CreateCompatibleDC(nullptr);
+        host->panel.page.drawItem = vantoro::DrawNodeDefault;
+        host->panel.page.firstNode = &nodes[0];
+        host->panel.page.nodeCount = kScrollNodes;
         CeWaitIdle();
     }
     ~OpenPage()
     {
-        DeleteDC(host->page.pageDC);
+        DeleteDC(host->panel.page.pageDC);
         host.reset();
     }
     OpenPage(const OpenPage&) = delete;
@@ -63,8 +63,8 @@ struct OpenPage {
     // Pre-renders the nodes; false when there is no item strip to scroll.
     bool BuildStrip()
     {
-        vantoro::BuildPageStrip(*host, &nodes[0], kScrollNodes);
-        return host->page.itemStrip != nullptr;
+        vantoro::BuildPageStrip(host->panel, &nodes[0], kScrollNodes);
+        return host->panel.page.itemStrip != nullptr;
     }
     // Frame number `step` of the row moving left one pixel a frame, a cell
     // at a time, with node 40 selected.
@@ -72,14 +72,14 @@ struct OpenPage {
     {
         vantoro::CVantoro& h = *host;
         const INT scroll = -(step % h.metrics.cellWidth);
-        input_.strip = h.page.itemStrip;
-        input_.draw = h.page.drawItem;
-        input_.bitmapDc = h.page.pageDC;
+        input_.strip = h.panel.page.itemStrip;
+        input_.draw = h.panel.page.drawItem;
+        input_.bitmapDc = h.panel.page.pageDC;
         input_.scroll = scroll;
         input_.referenceNode = &nodes[40];
         input_.selectedIndex = 41;
         h.renderer.DrawPage(input_, output_);
-        vantoro::PresentPanel(h);
+        vantoro::PresentPanel(h.panel);
     }
 
     vantoro::HostPtr host;

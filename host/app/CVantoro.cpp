@@ -54,14 +54,14 @@ const std::vector<CVantoroPlugin*>& HostLinks::Plugins() const { return host_.pl
 const LayoutMetrics& HostLinks::Layout() const { return host_.metrics; }
 const HostSettings& HostLinks::Settings() const { return host_.settings; }
 HWND HostLinks::ContentWindow() const { return host_.contentWindow; }
+HWND HostLinks::TabsWindow() const { return host_.tabsWindow; }
 HANDLE HostLinks::PanelIdleEvent() const { return host_.panelIdleEvent; }
+HINSTANCE HostLinks::Instance() const { return host_.instance; }
 void HostLinks::HidePanel() { host_.HidePanel(); }
 void HostLinks::SwitchToPage(INT index) { host_.SwitchToPage(index); }
-
-CVantoro* HostOfWindow(HWND window)
-{
-    return reinterpret_cast<CVantoro*>(GetWindowLongPtrW(window, GWL_USERDATA));
-}
+void HostLinks::RequestBuild() { host_.RequestBuild(); }
+void HostLinks::CancelBuild() { host_.CancelBuild(); }
+bool HostLinks::BuildCancelled() const { return host_.worker.IsCancelled(); }
 
 void HostDeleter::operator()(CVantoro* host) const
 {
@@ -104,7 +104,7 @@ void CVantoro::CreateWindows()
                                  nullptr, instance, nullptr);
     // The procedures find the host here; during their creation messages the
     // user data is still 0.
-    SetWindowLongPtrW(contentWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(contentWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&panel));
     SetWindowLongPtrW(tabsWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&tabStrip));
 }
 
@@ -124,7 +124,7 @@ void CVantoro::DestroyHost()
     worker.Stop();
     // The page's strip is released with the drawing objects: the host object
     // that holds the page ends with them.
-    ReleaseItemStrip(page);
+    ReleaseItemStrip(panel.page);
     renderer.Release();
     DestroyPlugins();
     if (panelIdleEvent)

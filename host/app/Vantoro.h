@@ -3,7 +3,7 @@
 #pragma once
 
 #include "BuildWorker.h"
-#include "ContentPage.h"
+#include "ContentPanel.h"
 #include "HostSettings.h"
 #include "LayoutMetrics.h"
 #include "PanelRenderer.h"
@@ -27,7 +27,7 @@ class CVantoro;
 // The host object as its parts see it: the interfaces they declare,
 // answered from the host object's members. The host object itself adds no
 // virtual function to the services' table.
-class HostLinks final : public TabStripHost {
+class HostLinks final : public ContentPanelHost, public TabStripHost {
 public:
     explicit HostLinks(CVantoro& host) : host_(host) {}
 
@@ -35,9 +35,14 @@ public:
     const LayoutMetrics& Layout() const override;
     const HostSettings& Settings() const override;
     HWND ContentWindow() const override;
+    HWND TabsWindow() const override;
     HANDLE PanelIdleEvent() const override;
+    HINSTANCE Instance() const override;
     void HidePanel() override;
     void SwitchToPage(INT index) override;
+    void RequestBuild() override;
+    void CancelBuild() override;
+    bool BuildCancelled() const override;
 
 private:
     CVantoro& host_;
@@ -111,9 +116,10 @@ public:
     // The content panel's drawing, composed off screen and presented into
     // the content window in one blit.
     PanelRenderer renderer{metrics, settings};
-    // The content window's page state; cleared with each new host object.
-    ContentPage page;
     HostLinks links{*this};
+    // The content window's page and its handlers, which its window points
+    // to.
+    ContentPanel panel{links, metrics, settings, renderer};
     // The tab strip's state, which its window points to.
     TabStrip tabStrip{links};
 
@@ -125,10 +131,6 @@ private:
 
 // The live host object; each construction points it at the new one.
 extern CVantoro* g_host;
-
-// The host object of its content window; null during the window's creation
-// messages, before the host has stored itself there.
-CVantoro* HostOfWindow(HWND window);
 
 // Frees a host object the way the entry point does: DestroyHost, then delete.
 struct HostDeleter {

@@ -9,14 +9,14 @@
 
 namespace vantoro {
 
-class CVantoro;
+class ContentPanel;
 
-LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam);
-LRESULT OnContentNodes(CVantoro& host, WPARAM first, LPARAM count);
-LRESULT OnContentClose(CVantoro& host, HWND window, WPARAM forSwitch);
-LRESULT OnContentQueryClose(CVantoro& host, LPARAM node);
-LRESULT OnContentActivate(CVantoro& host, HWND window, LPARAM node);
-LRESULT OnContentReset(CVantoro& host, HWND window);
+LRESULT OnContentOpen(ContentPanel& panel, HWND window, WPARAM plugin, LPARAM lParam);
+LRESULT OnContentNodes(ContentPanel& panel, WPARAM first, LPARAM count);
+LRESULT OnContentClose(ContentPanel& panel, HWND window, WPARAM forSwitch);
+LRESULT OnContentQueryClose(ContentPanel& panel, LPARAM node);
+LRESULT OnContentActivate(ContentPanel& panel, HWND window, LPARAM node);
+LRESULT OnContentReset(ContentPanel& panel, HWND window);
 
 // The node whose Index is selectedIndex in the list the page holds; null
 // when there is none.
@@ -24,7 +24,7 @@ CVantoroNode* SelectedNode(const ContentPage& page);
 
 // The soft-key bar: created from the host program's menu-bar resource (null
 // when that fails), and labelled by the page's plugin.
-HWND CreateSoftKeyBar(CVantoro& host, HWND owner);
-void LabelSoftKeys(CVantoro& host);
+HWND CreateSoftKeyBar(ContentPanel& panel, HWND owner);
+void LabelSoftKeys(ContentPanel& panel);
 
 }  // namespace vantoro

@@ -8,7 +8,6 @@
 #include "ItemDrawing.h"
 #include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
-#include "Vantoro.h"
 #include "WindowMessages.h"
 
 #include <ce/gdi.h>
@@ -27,14 +26,14 @@ constexpr const WCHAR* kNoDataText = u"No Data...";
 // off a wipe ends at its second tick.
 constexpr INT kWipeSteps = 10;
 
-void PlacePanel(CVantoro& host, HWND window, bool keepSnapshot)
+void PlacePanel(ContentPanel& panel, HWND window, bool keepSnapshot)
 {
-    ContentPage& page = host.page;
-    const LayoutMetrics& metrics = host.metrics;
-    const INT x = host.settings.tabAlignment == kTabAlignmentRight ? 0 : metrics.tabStripWidth;
+    ContentPage& page = panel.page;
+    const LayoutMetrics& metrics = panel.metrics;
+    const INT x = panel.settings.tabAlignment == kTabAlignmentRight ? 0 : metrics.tabStripWidth;
     const INT y = (metrics.usableHeight - metrics.panelHeight) / 2;
     const COLORREF colour = page.pagePlugin ? page.pagePlugin->Color : 0;
-    host.renderer.BuildPanelBackground(colour, x, y, metrics.screenWidth, metrics.panelHeight, keepSnapshot);
+    panel.renderer.BuildPanelBackground(colour, x, y, metrics.screenWidth, metrics.panelHeight, keepSnapshot);
     page.pageOpened = true;
     page.showMessage = false;
     page.panelState = PanelState::Opening;
@@ -45,22 +44,22 @@ void PlacePanel(CVantoro& host, HWND window, bool keepSnapshot)
 }
 
 // The layout's own cell size; a build may have changed the host's.
-LayoutMetrics FreshMetrics(const CVantoro& host)
+LayoutMetrics FreshMetrics(const ContentPanel& panel)
 {
     LayoutMetrics fresh;
     SIPINFO sipInfo{};
-    ComputeLayoutMetrics(fresh, sipInfo, host.settings.tabSize);
+    ComputeLayoutMetrics(fresh, sipInfo, panel.settings.tabSize);
     return fresh;
 }
 
 // A plugin may leave any cell size from its build. One larger than the panel
 // is cut to it. One that is not positive would leave no whole cell on a page
 // and nothing to divide by, so the layout's own size stands instead.
-void FitCellSize(CVantoro& host)
+void FitCellSize(ContentPanel& panel)
 {
-    LayoutMetrics& metrics = host.metrics;
+    LayoutMetrics& metrics = panel.metrics;
     if (metrics.cellWidth <= 0 || metrics.cellHeight <= 0) {
-        const LayoutMetrics fresh = FreshMetrics(host);
+        const LayoutMetrics fresh = FreshMetrics(panel);
         if (metrics.cellWidth <= 0)
             metrics.cellWidth = fresh.cellWidth;
         if (metrics.cellHeight <= 0)
@@ -70,13 +69,13 @@ void FitCellSize(CVantoro& host)
 
 // A page with items: the strip of the previous page goes, the paging limits
 // follow the new list, and the items are rendered once into a new strip.
-void TakeItems(CVantoro& host, CVantoroNode* first)
+void TakeItems(ContentPanel& panel, CVantoroNode* first)
 {
-    ContentPage& page = host.page;
-    LayoutMetrics& metrics = host.metrics;
+    ContentPage& page = panel.page;
+    LayoutMetrics& metrics = panel.metrics;
     page.showMessage = false;
     ReleaseItemStrip(page);
-    FitCellSize(host);
+    FitCellSize(panel);
     page.nodesPerPage = page.pageWidth / metrics.cellWidth;
     page.lastFirstIndex = std::max(0, page.nodeCount - page.nodesPerPage);
     page.selectedIndex = std::max(0, std::min(page.selectedIndex, page.nodeCount - 1));
@@ -84,19 +83,19 @@ void TakeItems(CVantoro& host, CVantoroNode* first)
     metrics.cellHeight = std::min(metrics.cellHeight, page.pageHeight);
     page.drawItem = page.pagePlugin && page.pagePlugin->DrawNode ? page.pagePlugin->DrawNode : DrawNodeDefault;
     if (page.nodeCount >= 2)
-        BuildPageStrip(host, first, page.nodeCount);
+        BuildPageStrip(panel, first, page.nodeCount);
 }
 
 // Closes a page for good: the release of everything the page borrowed.
-void ReleasePage(CVantoro& host, HWND window)
+void ReleasePage(ContentPanel& panel, HWND window)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     page.penDownX = page.penDownY = 0;
     page.pageOpened = false;
     KillTimer(window, kAnimationTimerId);
     KillTimer(window, kContentEnterTimer);
     page.anchorOffset = page.travel = page.scrollOffset = page.wipeStep = 0;
-    SetEvent(host.panelIdleEvent);
+    SetEvent(panel.Host().PanelIdleEvent());
     if (page.pageDC)
         DeleteDC(page.pageDC);
     page.pageDC = nullptr;
@@ -127,9 +126,9 @@ CVantoroNode* SelectedNode(const ContentPage& page)
     return nullptr;
 }
 
-LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam)
+LRESULT OnContentOpen(ContentPanel& panel, HWND window, WPARAM plugin, LPARAM lParam)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     page.messageText = kLoadingText;
     page.initialSteps = LOWORD(lParam);
     if (plugin)
@@ -137,35 +136,35 @@ LRESULT OnContentOpen(CVantoro& host, HWND window, WPARAM plugin, LPARAM lParam)
     page.selectedIndex = 0;
     page.loading = true;
     if (!page.menuBar) {
-        page.menuBar = CreateSoftKeyBar(host, window);
+        page.menuBar = CreateSoftKeyBar(panel, window);
         HandOverProcessor();
     }
     // A switch opens the next page without a reset in between.
     if (page.pageDC)
         DeleteDC(page.pageDC);
     page.pageDC = CreateCompatibleDC(nullptr);
-    page.wipeSteps = host.settings.enableAnimation ? kWipeSteps : 0;
-    page.decayFactor = host.metrics.decayPercent * 0.01;
+    page.wipeSteps = panel.settings.enableAnimation ? kWipeSteps : 0;
+    page.decayFactor = panel.metrics.decayPercent * 0.01;
     page.nodeCount = 0;
-    page.pageWidth = host.metrics.screenWidth - host.metrics.tabStripWidth;
-    page.pageHeight = host.metrics.panelHeight;
+    page.pageWidth = panel.metrics.screenWidth - panel.metrics.tabStripWidth;
+    page.pageHeight = panel.metrics.panelHeight;
     // A snapshot kept across a page switch is gone when the surfaces were
     // made anew for a turned screen.
-    const bool surfacesNew = host.renderer.FitSurfacesToLayout();
-    PlacePanel(host, window, HIWORD(lParam) == 0 && !surfacesNew);
+    const bool surfacesNew = panel.renderer.FitSurfacesToLayout();
+    PlacePanel(panel, window, HIWORD(lParam) == 0 && !surfacesNew);
     page.wipeStep = 0;
-    SetTimer(window, kAnimationTimerId, static_cast<UINT>(host.metrics.tickPeriod), nullptr);
+    SetTimer(window, kAnimationTimerId, static_cast<UINT>(panel.metrics.tickPeriod), nullptr);
     return kPrivateMessageDefault;
 }
 
-LRESULT OnContentNodes(CVantoro& host, WPARAM wParam, LPARAM lParam)
+LRESULT OnContentNodes(ContentPanel& panel, WPARAM wParam, LPARAM lParam)
 {
     // The worker tests Cancelled before it sends; the user-interface thread
     // may raise it in between and then take this send while it waits for the
     // worker. Such a list belongs to a request that no longer exists.
-    if (host.worker.IsCancelled())
+    if (panel.Host().BuildCancelled())
         return kPrivateMessageDefault;
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     auto* first = reinterpret_cast<CVantoroNode*>(wParam);
     if (first != page.firstNode)
         page.selectedIndex = 0;
@@ -173,12 +172,12 @@ LRESULT OnContentNodes(CVantoro& host, WPARAM wParam, LPARAM lParam)
     page.listPlugin = page.pagePlugin;
     page.nodeCount = first ? static_cast<INT>(lParam) : 0;
     page.pendingNode = nullptr;
-    LabelSoftKeys(host);
+    LabelSoftKeys(panel);
     if (!first) {
         page.showMessage = true;
         page.messageText = kNoDataText;
     } else {
-        TakeItems(host, first);
+        TakeItems(panel, first);
     }
     page.anchorNode = page.nearestNode = first;
     // A scroll or a gesture still running names nodes of the list just
@@ -189,17 +188,17 @@ LRESULT OnContentNodes(CVantoro& host, WPARAM wParam, LPARAM lParam)
     page.loading = false;
     if (page.panelState == PanelState::Open) {
         if (page.showMessage)
-            host.renderer.DrawMessage(page.messageText);
+            panel.renderer.DrawMessage(page.messageText);
         else
-            DrawPageAt(host, host.metrics.cellWidth * page.initialSteps, 0, 0, PageOutputs::NoNearest);
-        PresentPanel(host);
+            DrawPageAt(panel, panel.metrics.cellWidth * page.initialSteps, 0, 0, PageOutputs::NoNearest);
+        PresentPanel(panel);
     }
     return kPrivateMessageDefault;
 }
 
-LRESULT OnContentClose(CVantoro& host, HWND window, WPARAM forSwitch)
+LRESULT OnContentClose(ContentPanel& panel, HWND window, WPARAM forSwitch)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     page.pendingNode = forSwitch ? nullptr : SelectedNode(page);
     const LRESULT answer =
         SendMessageW(window, UM_CONTENT_QUERYCLOSE, 0, reinterpret_cast<LPARAM>(page.pendingNode));
@@ -214,33 +213,33 @@ LRESULT OnContentClose(CVantoro& host, HWND window, WPARAM forSwitch)
     else if (page.panelState == PanelState::Open)
         page.wipeStep = 0;
     page.panelState = PanelState::Closing;
-    SetTimer(window, kAnimationTimerId, static_cast<UINT>(host.metrics.tickPeriod), nullptr);
+    SetTimer(window, kAnimationTimerId, static_cast<UINT>(panel.metrics.tickPeriod), nullptr);
     return 1;
 }
 
-LRESULT OnContentQueryClose(CVantoro& host, LPARAM lParam)
+LRESULT OnContentQueryClose(ContentPanel& panel, LPARAM lParam)
 {
-    CVantoroPlugin* plugin = host.page.pagePlugin;
+    CVantoroPlugin* plugin = panel.page.pagePlugin;
     auto* node = reinterpret_cast<CVantoroNode*>(lParam);
     if (plugin && plugin->QueryActivateNode && node)
         return plugin->QueryActivateNode(plugin, node);
     return 1;
 }
 
-LRESULT OnContentActivate(CVantoro& host, HWND window, LPARAM lParam)
+LRESULT OnContentActivate(ContentPanel& panel, HWND window, LPARAM lParam)
 {
     auto* node = reinterpret_cast<CVantoroNode*>(lParam);
     if (!node)
         return 1;
-    CVantoroPlugin* plugin = host.page.pagePlugin;
+    CVantoroPlugin* plugin = panel.page.pagePlugin;
     BYTE keepOpen = 0;
     if (plugin && plugin->ActivateNode)
         plugin->ActivateNode(plugin, node, &keepOpen);
     if (keepOpen) {
-        host.RequestBuild();
+        panel.Host().RequestBuild();
         return 1;
     }
-    host.HidePanel();
+    panel.Host().HidePanel();
     ShowWindow(window, SW_HIDE);
     return 1;
 }
@@ -249,13 +248,13 @@ LRESULT OnContentActivate(CVantoro& host, HWND window, LPARAM lParam)
 // UM_CONTENT_NODES to this window. Its wait takes sent messages as they come
 // (it waits message-aware), so that delivery is handled during the wait and
 // dropped by the guard in OnContentNodes, and the worker then lets go.
-LRESULT OnContentReset(CVantoro& host, HWND window)
+LRESULT OnContentReset(ContentPanel& panel, HWND window)
 {
-    host.CancelBuild();
-    if (host.page.pageOpened)
-        ReleasePage(host, window);
+    panel.Host().CancelBuild();
+    if (panel.page.pageOpened)
+        ReleasePage(panel, window);
     else
-        SetEvent(host.panelIdleEvent);
+        SetEvent(panel.Host().PanelIdleEvent());
     return 1;
 }
 

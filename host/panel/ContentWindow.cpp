@@ -7,7 +7,6 @@
 #include "ContentPanel.h"
 #include "ProcessorHandOver.h"
 #include "SoftKeys.h"
-#include "Vantoro.h"
 #include "WindowMessages.h"
 
 #include <ce/kernel.h>
@@ -21,9 +20,9 @@ namespace {
 // than half a second after it, is late: the opening wipe catches up on it.
 constexpr DWORD kLagLimitMs = 500;
 
-LRESULT OnTimer(CVantoro& host, HWND window, UINT_PTR timer)
+LRESULT OnTimer(ContentPanel& panel, HWND window, UINT_PTR timer)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (timer == kContentEnterTimer) {
         SendMessageW(window, UM_CONTENT_CLOSE, 0, 0);
         return 1;
@@ -33,19 +32,19 @@ LRESULT OnTimer(CVantoro& host, HWND window, UINT_PTR timer)
     const DWORD now = GetTickCount();
     const DWORD elapsed = now - page.lastTickTime;
     const bool lagging = elapsed < kLagLimitMs && page.lastTickTime != 0 &&
-                         elapsed / static_cast<DWORD>(host.metrics.tickPeriod) > 1;
+                         elapsed / static_cast<DWORD>(panel.metrics.tickPeriod) > 1;
     page.lastTickTime = now;
     if (lagging)
         HandOverProcessor();
     switch (page.panelState) {
     case PanelState::Opening:
-        OpeningStep(host, lagging);
+        OpeningStep(panel, lagging);
         break;
     case PanelState::Closing:
-        ClosingStep(host);
+        ClosingStep(panel);
         break;
     case PanelState::Open:
-        ScrollStep(host);
+        ScrollStep(panel);
         break;
     default:
         break;
@@ -55,15 +54,15 @@ LRESULT OnTimer(CVantoro& host, HWND window, UINT_PTR timer)
 
 // Up and Down go to the tab strip, which switches pages, in every state;
 // the other keys act only on an open page and are swallowed otherwise.
-LRESULT OnKeyDown(CVantoro& host, HWND window, WPARAM key, LPARAM lParam)
+LRESULT OnKeyDown(ContentPanel& panel, HWND window, WPARAM key, LPARAM lParam)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (key == VK_UP || key == VK_DOWN) {
         const LPARAM step = key == VK_UP ? -1 : 1;
-        if (SendMessageW(host.tabsWindow, UM_TABS_CANSTEP, 0, step)) {
-            SetEvent(host.panelIdleEvent);
+        if (SendMessageW(panel.Host().TabsWindow(), UM_TABS_CANSTEP, 0, step)) {
+            SetEvent(panel.Host().PanelIdleEvent());
             KillTimer(window, kAnimationTimerId);
-            PostMessageW(host.tabsWindow, WM_KEYDOWN, key, lParam);
+            PostMessageW(panel.Host().TabsWindow(), WM_KEYDOWN, key, lParam);
             return 1;
         }
     }
@@ -72,35 +71,35 @@ LRESULT OnKeyDown(CVantoro& host, HWND window, WPARAM key, LPARAM lParam)
     // An open page whose items have not arrived, or that has none, has no
     // row to step through.
     if ((key == VK_LEFT || key == VK_RIGHT) && page.firstNode)
-        SelectionStep(host, key == VK_LEFT ? -1 : 1);
+        SelectionStep(panel, key == VK_LEFT ? -1 : 1);
     else if (key == VK_RETURN || key == kContentActionKey)
         SendMessageW(window, UM_CONTENT_CLOSE, 0, 0);
     return 1;
 }
 
-void OnSoftKey(CVantoro& host, WORD command)
+void OnSoftKey(ContentPanel& panel, WORD command)
 {
     if (command != kFirstSoftKeyCommand && command != kSecondSoftKeyCommand)
         return;
-    CVantoroPlugin* plugin = host.page.pagePlugin;
-    CVantoroNode* node = SelectedNode(host.page);
+    CVantoroPlugin* plugin = panel.page.pagePlugin;
+    CVantoroNode* node = SelectedNode(panel.page);
     if (plugin && plugin->SoftKeyCommand)
         plugin->SoftKeyCommand(plugin, node, command == kFirstSoftKeyCommand ? 1 : 0);
 }
 
 // The pen belongs to the gestures while a page is open.
-LRESULT OnPen(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT OnPen(ContentPanel& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     const INT x = GET_X_LPARAM(lParam);
     const INT y = GET_Y_LPARAM(lParam);
     if (page.panelState == PanelState::Open) {
         if (message == WM_LBUTTONDOWN)
-            PenDown(host, x, y);
+            PenDown(panel, x, y);
         else if (message == WM_MOUSEMOVE)
-            PenMove(host, x, y);
+            PenMove(panel, x, y);
         else
-            PenUp(host, x, y);
+            PenUp(panel, x, y);
     } else if (message == WM_LBUTTONUP) {
         page.tapAction = false;
     }
@@ -109,30 +108,30 @@ LRESULT OnPen(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // Another window became active, or this one was hidden: the panel closes.
 // This is what makes a tap outside the panel close it.
-void OnDeactivate(CVantoro& host)
+void OnDeactivate(ContentPanel& panel)
 {
-    if (host.page.panelState == PanelState::Opening)
+    if (panel.page.panelState == PanelState::Opening)
         HandOverProcessor();
-    host.HidePanel();
-    if (host.page.menuBar)
-        ShowWindow(host.page.menuBar, SW_HIDE);
+    panel.Host().HidePanel();
+    if (panel.page.menuBar)
+        ShowWindow(panel.page.menuBar, SW_HIDE);
 }
 
-LRESULT OnPrivateMessage(CVantoro& host, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT OnPrivateMessage(ContentPanel& panel, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case UM_CONTENT_OPEN:
-        return OnContentOpen(host, window, wParam, lParam);
+        return OnContentOpen(panel, window, wParam, lParam);
     case UM_CONTENT_RESET:
-        return OnContentReset(host, window);
+        return OnContentReset(panel, window);
     case UM_CONTENT_CLOSE:
-        return OnContentClose(host, window, wParam);
+        return OnContentClose(panel, window, wParam);
     case UM_CONTENT_ACTIVATE:
-        return OnContentActivate(host, window, lParam);
+        return OnContentActivate(panel, window, lParam);
     case UM_CONTENT_NODES:
-        return OnContentNodes(host, wParam, lParam);
+        return OnContentNodes(panel, wParam, lParam);
     case UM_CONTENT_QUERYCLOSE:
-        return OnContentQueryClose(host, lParam);
+        return OnContentQueryClose(panel, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -142,34 +141,35 @@ LRESULT OnPrivateMessage(CVantoro& host, HWND window, UINT message, WPARAM wPara
 
 LRESULT CALLBACK ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CVantoro* host = HostOfWindow(window);
-    if (!host)
+    // Null during the creation messages, before the owner has stored it.
+    auto* panel = reinterpret_cast<ContentPanel*>(GetWindowLongPtrW(window, GWL_USERDATA));
+    if (!panel)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_TIMER:
-        return OnTimer(*host, window, wParam);
+        return OnTimer(*panel, window, wParam);
     case WM_KEYDOWN:
-        return OnKeyDown(*host, window, wParam, lParam);
+        return OnKeyDown(*panel, window, wParam, lParam);
     case WM_KEYUP:
         if (wParam != VK_ESCAPE)
             break;
-        host->HidePanel();
+        panel->Host().HidePanel();
         return 1;
     case WM_COMMAND:
-        OnSoftKey(*host, LOWORD(wParam));
+        OnSoftKey(*panel, LOWORD(wParam));
         break;
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return OnPen(*host, window, message, wParam, lParam);
+        return OnPen(*panel, window, message, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
-            OnDeactivate(*host);
+            OnDeactivate(*panel);
         break;
     case WM_DESTROY:
-        if (host->page.menuBar)
-            DestroyWindow(host->page.menuBar);
-        host->page.menuBar = nullptr;
+        if (panel->page.menuBar)
+            DestroyWindow(panel->page.menuBar);
+        panel->page.menuBar = nullptr;
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -179,7 +179,7 @@ LRESULT CALLBACK ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return 1;  // every frame is presented whole
     default:
         if (message >= WM_USER)
-            return OnPrivateMessage(*host, window, message, wParam, lParam);
+            return OnPrivateMessage(*panel, window, message, wParam, lParam);
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -2,7 +2,6 @@
 // outputs the caller keeps, its presentation, and the page's item strip.
 #include "ContentPanel.h"
 
-#include "Vantoro.h"
 
 namespace vantoro {
 
@@ -10,21 +9,21 @@ namespace {
 
 // A lost item strip has lost its drawing; the page's nodes are drawn into a
 // new one while the page still holds them.
-void RecoverItemStrip(CVantoro& host)
+void RecoverItemStrip(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (!page.itemStrip || page.itemStrip->IsLost() == DD_OK)
         return;
     ReleaseItemStrip(page);
     if (page.firstNode && page.nodeCount >= 2)
-        BuildPageStrip(host, page.firstNode, page.nodeCount);
+        BuildPageStrip(panel, page.firstNode, page.nodeCount);
 }
 
 }  // namespace
 
-void DrawPageAt(CVantoro& host, INT offset, INT penX, INT penY, PageOutputs outputs)
+void DrawPageAt(ContentPanel& panel, INT offset, INT penX, INT penY, PageOutputs outputs)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     PageFrameInput input;
     input.plugin = page.pagePlugin;
     // A page of one node has no strip; one left from an earlier page is not
@@ -37,7 +36,7 @@ void DrawPageAt(CVantoro& host, INT offset, INT penX, INT penY, PageOutputs outp
     input.referenceNode = page.anchorNode;
     input.selectedIndex = page.selectedIndex;
     PageFrameOutput output;
-    if (!host.renderer.DrawPage(input, output))
+    if (!panel.renderer.DrawPage(input, output))
         return;
     if (outputs != PageOutputs::NoNearest && output.nearest)
         page.nearestNode = output.nearest;
@@ -47,19 +46,19 @@ void DrawPageAt(CVantoro& host, INT offset, INT penX, INT penY, PageOutputs outp
         page.anchorOffset = output.anchorOffset;
 }
 
-void PresentPanel(CVantoro& host)
+void PresentPanel(ContentPanel& panel)
 {
-    if (!host.renderer.PresentFrame(host.contentWindow))
+    if (!panel.renderer.PresentFrame(panel.Window()))
         return;
-    RecoverItemStrip(host);
-    host.renderer.RebuildBackground();
+    RecoverItemStrip(panel);
+    panel.renderer.RebuildBackground();
 }
 
-void BuildPageStrip(CVantoro& host, CVantoroNode* first, INT count)
+void BuildPageStrip(ContentPanel& panel, CVantoroNode* first, INT count)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     ReleaseItemStrip(page);
-    page.itemStrip = host.renderer.BuildItemStrip(page.listPlugin, page.drawItem, page.pageDC, first, count);
+    page.itemStrip = panel.renderer.BuildItemStrip(page.listPlugin, page.drawItem, page.pageDC, first, count);
 }
 
 void ReleaseItemStrip(ContentPage& page)

@@ -5,7 +5,6 @@
 #include "ContentPanel.h"
 
 #include "ProcessorHandOver.h"
-#include "Vantoro.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>
@@ -30,58 +29,58 @@ bool HoldsItems(const ContentPage& page)
     return page.firstNode && page.anchorNode;
 }
 
-void PresentPage(CVantoro& host, INT offset, INT x, INT y)
+void PresentPage(ContentPanel& panel, INT offset, INT x, INT y)
 {
-    DrawPageAt(host, offset, x, y);
-    PresentPanel(host);
+    DrawPageAt(panel, offset, x, y);
+    PresentPanel(panel);
 }
 
 // Closes the panel at once. Hiding the window alone would leave the rest to
 // the activation change that follows, but by then the window no longer
 // counts as visible, so the page would keep its list and the tab strip its
 // selection until the next open; the whole close resets both now.
-void HideContentWindow(CVantoro& host)
+void HideContentWindow(ContentPanel& panel)
 {
-    host.HidePanel();
+    panel.Host().HidePanel();
 }
 
 // A pen-down while the row moves stops it where it stands: drawn from the
 // target node, the row at minus the distance left is the last frame's
 // picture.
-void GrabRow(CVantoro& host, INT x, INT y)
+void GrabRow(ContentPanel& panel, INT x, INT y)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     page.dragging = true;
     page.settling = false;
     page.penPressed = true;
-    KillTimer(host.contentWindow, kAnimationTimerId);
+    KillTimer(panel.Window(), kAnimationTimerId);
     page.anchorNode = page.targetNode;
-    PresentPage(host, -page.travel, x, y);
+    PresentPage(panel, -page.travel, x, y);
     HandOverProcessor();
     page.penDownTime = GetTickCount();
 }
 
 // A pen-down on a row at rest: the item under the pen becomes the
 // selection at once, and the zone of the point decides what the gesture is.
-void PressRow(CVantoro& host, INT x, INT y)
+void PressRow(ContentPanel& panel, INT x, INT y)
 {
-    ContentPage& page = host.page;
-    DrawPageAt(host, 0, x, y);
+    ContentPage& page = panel.page;
+    DrawPageAt(panel, 0, x, y);
     if (page.hitNode) {
         page.selectedIndex = page.hitNode->Index;
-        PresentPage(host, 0, x, y);
+        PresentPage(panel, 0, x, y);
     }
     page.tapAction = false;
     page.dragging = false;
-    const INT dragZoneTop = host.metrics.dragZoneTop;
+    const INT dragZoneTop = panel.metrics.dragZoneTop;
     if (y < dragZoneTop) {
         page.tapAction = true;
         return;
     }
     page.penPressed = true;
-    if (y <= dragZoneTop + host.metrics.cellHeight) {
+    if (y <= dragZoneTop + panel.metrics.cellHeight) {
         page.dragging = true;
-        KillTimer(host.contentWindow, kAnimationTimerId);
+        KillTimer(panel.Window(), kAnimationTimerId);
         page.penDownTime = GetTickCount();
     }
 }
@@ -89,9 +88,9 @@ void PressRow(CVantoro& host, INT x, INT y)
 // The end of a gesture that started in the drag zone: a tap chooses the
 // item under the pen or closes the panel beside the items; a drag snaps,
 // carried further by a fling.
-void EndDrag(CVantoro& host, INT x)
+void EndDrag(ContentPanel& panel, INT x)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     const INT dx = x - page.penDownX;
     const DWORD elapsed = GetTickCount() - page.penDownTime;
     const CVantoroNode* nearest = page.nearestNode ? page.nearestNode : page.anchorNode;
@@ -102,19 +101,19 @@ void EndDrag(CVantoro& host, INT x)
                 page.selectedIndex = page.hitNode->Index;
                 // The window closes the panel on the action key and then hands
                 // the item to its plugin, as for Enter.
-                SendMessageW(host.contentWindow, WM_KEYDOWN, kContentActionKey, 0);
+                SendMessageW(panel.Window(), WM_KEYDOWN, kContentActionKey, 0);
             } else {
-                HideContentWindow(host);
+                HideContentWindow(panel);
             }
         }
     } else {
-        target -= FlingCount(host);
+        target -= FlingCount(panel);
         page.settling = true;
         HandOverProcessor();
     }
     // Choosing the item may have closed the panel before the send returned.
     if (HoldsItems(page))
-        SnapTo(host, target);
+        SnapTo(panel, target);
 }
 
 void EndGesture(ContentPage& page)
@@ -126,9 +125,9 @@ void EndGesture(ContentPage& page)
 
 }  // namespace
 
-void PenDown(CVantoro& host, INT x, INT y)
+void PenDown(ContentPanel& panel, INT x, INT y)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (!HoldsItems(page))
         return;
     const INT oldX = page.penDownX;
@@ -136,9 +135,9 @@ void PenDown(CVantoro& host, INT x, INT y)
     page.penDownX = x;
     page.penDownY = y;
     if (page.travel != 0)
-        GrabRow(host, x, y);
+        GrabRow(panel, x, y);
     else
-        PressRow(host, x, y);
+        PressRow(panel, x, y);
     // While a fling settles, a pen-down outside the drag zone is ignored.
     if (!page.dragging && page.settling) {
         page.penPressed = false;
@@ -147,9 +146,9 @@ void PenDown(CVantoro& host, INT x, INT y)
     }
 }
 
-void PenMove(CVantoro& host, INT x, INT y)
+void PenMove(ContentPanel& panel, INT x, INT y)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (!page.penPressed || !HoldsItems(page))
         return;
     // Only the two newest positions are ever read.
@@ -160,17 +159,17 @@ void PenMove(CVantoro& host, INT x, INT y)
     if (!page.dragging && page.settling)
         return;
     // The row follows the pen; without a drag the page is redrawn in place.
-    PresentPage(host, offset, x, y);
+    PresentPage(panel, offset, x, y);
 }
 
-void PenUp(CVantoro& host, INT x, INT /*y*/)
+void PenUp(ContentPanel& panel, INT x, INT /*y*/)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (HoldsItems(page)) {
         if (page.dragging)
-            EndDrag(host, x);
+            EndDrag(panel, x);
         else if (page.tapAction)
-            HideContentWindow(host);
+            HideContentWindow(panel);
     }
     EndGesture(page);
 }

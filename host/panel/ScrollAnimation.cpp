@@ -4,7 +4,6 @@
 #include "ContentPanel.h"
 
 #include "ProcessorHandOver.h"
-#include "Vantoro.h"
 
 #include <ce/kernel.h>
 #include <ce/user.h>
@@ -22,9 +21,9 @@ constexpr double kLastHalfCellFactor = 0.8;
 // The largest number of cells a fling carries the row.
 constexpr INT kMaxFlingCells = 10;
 
-void StartAnimation(CVantoro& host)
+void StartAnimation(ContentPanel& panel)
 {
-    SetTimer(host.contentWindow, kAnimationTimerId, static_cast<UINT>(host.metrics.tickPeriod), nullptr);
+    SetTimer(panel.Window(), kAnimationTimerId, static_cast<UINT>(panel.metrics.tickPeriod), nullptr);
 }
 
 // The node whose Index is index, or null when the list is shorter.
@@ -45,21 +44,21 @@ void KeepSelectionNear(ContentPage& page, INT first)
 
 }  // namespace
 
-void SelectionStep(CVantoro& host, INT direction)
+void SelectionStep(ContentPanel& panel, INT direction)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     // The node that is, or will be, in the first cell position. A page that
     // shows a message instead of items has none, and nothing moves.
     CVantoroNode* pageNode = page.travel != 0 ? page.targetNode : page.anchorNode;
     if (!pageNode)
         return;
     KeepSelectionNear(page, pageNode->Index);
-    const INT cellWidth = host.metrics.cellWidth;
+    const INT cellWidth = panel.metrics.cellWidth;
     if (direction < 0) {
         if (page.selectedIndex < 1)
             return;
         page.selectedIndex -= 1;
-        KillTimer(host.contentWindow, kAnimationTimerId);
+        KillTimer(panel.Window(), kAnimationTimerId);
         if (page.selectedIndex < pageNode->Index && pageNode->Prev) {
             page.targetNode = pageNode->Prev;
             page.travel += cellWidth;
@@ -68,29 +67,29 @@ void SelectionStep(CVantoro& host, INT direction)
         if (page.selectedIndex >= page.nodeCount - 1)
             return;
         page.selectedIndex += 1;
-        KillTimer(host.contentWindow, kAnimationTimerId);
+        KillTimer(panel.Window(), kAnimationTimerId);
         if (page.selectedIndex >= pageNode->Index + page.nodesPerPage && pageNode->Next) {
             page.targetNode = pageNode->Next;
             page.travel -= cellWidth;
         }
     }
     // The next tick draws the new selection, scrolling if the row moves.
-    StartAnimation(host);
+    StartAnimation(panel);
 }
 
-void ScrollStep(CVantoro& host)
+void ScrollStep(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
-    HWND window = host.contentWindow;
+    ContentPage& page = panel.page;
+    HWND window = panel.Window();
     if (page.travel == 0) {
         page.scrollOffset = 0;
         KillTimer(window, kAnimationTimerId);
         page.settling = false;
-        DrawPageAt(host, 0, page.penDownX, page.penDownY);
-        PresentPanel(host);
+        DrawPageAt(panel, 0, page.penDownX, page.penDownY);
+        PresentPanel(panel);
         return;
     }
-    const INT halfCell = host.metrics.cellWidth / 2;
+    const INT halfCell = panel.metrics.cellWidth / 2;
     const bool lastHalfCell = std::abs(page.travel) < halfCell;
     double factor = page.decayFactor;
     if (lastHalfCell)
@@ -99,7 +98,7 @@ void ScrollStep(CVantoro& host)
     page.scrollOffset += page.travel - next;
     if (lastHalfCell || std::abs(page.scrollOffset) < halfCell)
         HandOverProcessor();
-    DrawPageAt(host, page.scrollOffset, page.penDownX, page.penDownY);
+    DrawPageAt(panel, page.scrollOffset, page.penDownX, page.penDownY);
     page.travel = next;
     if (page.travel == 0 && page.nearestNode) {
         // The frame just drawn shows the target in the first cell position;
@@ -109,27 +108,27 @@ void ScrollStep(CVantoro& host)
         page.anchorNode = page.nearestNode = page.targetNode;
         page.scrollOffset = 0;
     }
-    PresentPanel(host);
+    PresentPanel(panel);
 }
 
-INT FlingCount(CVantoro& host)
+INT FlingCount(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (page.xSamples.size() < 2)
         return 0;
     const INT velocity = (page.xSamples[0] - page.xSamples[1]) / 2;
     page.xSamples.clear();
     const double cells = static_cast<double>(velocity) * 0.5 * static_cast<double>(std::abs(velocity) + 1) /
-                         static_cast<double>(host.metrics.cellWidth);
+                         static_cast<double>(panel.metrics.cellWidth);
     const INT count = static_cast<INT>(cells);
     if (count == 0)
         HandOverProcessor();
     return std::clamp(count, -kMaxFlingCells, kMaxFlingCells);
 }
 
-void SnapTo(CVantoro& host, INT target)
+void SnapTo(ContentPanel& panel, INT target)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (!page.firstNode || !page.anchorNode)
         return;
     target = std::min(target, page.nodeCount - 1);
@@ -143,11 +142,11 @@ void SnapTo(CVantoro& host, INT target)
     if (!targetNode)
         return;
     page.targetNode = targetNode;
-    page.travel = (page.anchorNode->Index - target) * host.metrics.cellWidth + page.anchorOffset;
+    page.travel = (page.anchorNode->Index - target) * panel.metrics.cellWidth + page.anchorOffset;
     // The animation starts at the offset of the last frame drawn, where the
     // pen left the row.
     page.scrollOffset = -page.anchorOffset;
-    StartAnimation(host);
+    StartAnimation(panel);
 }
 
 }  // namespace vantoro

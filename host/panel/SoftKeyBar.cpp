@@ -2,8 +2,8 @@
 // menu-bar resource and labelled by each page's plugin when its items arrive.
 #include "ContentHandlers.h"
 
+#include "ContentPanel.h"
 #include "SoftKeys.h"
-#include "Vantoro.h"
 
 #include <ce/commctrl.h>
 #include <ce/shell.h>
@@ -27,22 +27,22 @@ void SetSoftKey(HWND bar, WORD command, SoftKey& key)
 
 }  // namespace
 
-HWND CreateSoftKeyBar(CVantoro& host, HWND owner)
+HWND CreateSoftKeyBar(ContentPanel& panel, HWND owner)
 {
     SHMENUBARINFO info{};
     info.cbSize = sizeof(info);
     info.hwndParent = owner;
     info.dwFlags = 0;
     info.nToolBarId = kSoftKeyBarResource;
-    info.hInstRes = host.instance;
+    info.hInstRes = panel.Host().Instance();
     info.nBmpId = 0;
     info.cBmpImages = 0;
     return SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
 }
 
-void LabelSoftKeys(CVantoro& host)
+void LabelSoftKeys(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (!page.menuBar)
         return;
     ShowWindow(page.menuBar, SW_SHOW);

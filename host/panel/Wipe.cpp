@@ -4,7 +4,6 @@
 // ends and are gone from the first closing frame.
 #include "ContentPanel.h"
 
-#include "Vantoro.h"
 #include "WindowMessages.h"
 
 #include <ce/kernel.h>
@@ -16,9 +15,9 @@ namespace vantoro {
 
 namespace {
 
-INT WipeWidth(const CVantoro& host)
+INT WipeWidth(const ContentPanel& panel)
 {
-    return host.metrics.screenWidth - host.metrics.tabStripWidth;
+    return panel.metrics.screenWidth - panel.metrics.tabStripWidth;
 }
 
 // The pixels of the panel, counted from the side away from the tab strip,
@@ -26,9 +25,9 @@ INT WipeWidth(const CVantoro& host)
 // the panel. Without animations (no steps) a wipe has no fractions: its
 // first tick already shows where it goes, the panel fully uncovered when
 // opening and fully covered when closing.
-INT WipeOffset(const CVantoro& host, INT steps, INT stepsCovered, bool opening)
+INT WipeOffset(const ContentPanel& panel, INT steps, INT stepsCovered, bool opening)
 {
-    const INT width = WipeWidth(host);
+    const INT width = WipeWidth(panel);
     if (steps <= 0)
         return opening ? 0 : width;
     const double fraction = static_cast<double>(stepsCovered) / steps;
@@ -36,43 +35,43 @@ INT WipeOffset(const CVantoro& host, INT steps, INT stepsCovered, bool opening)
     return std::clamp(offset, 0, width);
 }
 
-void ShowWipeFrame(CVantoro& host, INT offset)
+void ShowWipeFrame(ContentPanel& panel, INT offset)
 {
-    host.renderer.ComposeFrame(offset);
-    PresentPanel(host);
+    panel.renderer.ComposeFrame(offset);
+    PresentPanel(panel);
 }
 
 // The page, its message, or the first selection step when the page was
 // opened with initial steps.
-void CompleteOpening(CVantoro& host)
+void CompleteOpening(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
-    HWND window = host.contentWindow;
+    ContentPage& page = panel.page;
+    HWND window = panel.Window();
     page.panelState = PanelState::Open;
     KillTimer(window, kAnimationTimerId);
     page.settling = false;
     if (page.loading || page.showMessage)
-        host.renderer.DrawMessage(page.messageText);
+        panel.renderer.DrawMessage(page.messageText);
     else if (page.initialSteps > 0)
         SendMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
     else
-        DrawPageAt(host, 0, page.penDownX, page.penDownY, PageOutputs::ScratchOffset);
+        DrawPageAt(panel, 0, page.penDownX, page.penDownY, PageOutputs::ScratchOffset);
     SetActiveWindow(window);
     SetFocus(window);
-    PresentPanel(host);
+    PresentPanel(panel);
 }
 
 // The node chosen, if any, goes to its plugin; then the tab strip may load
 // the next page. The window stays shown with the screen as it was until the
 // next page opens or the panel hides.
-void CompleteClosing(CVantoro& host)
+void CompleteClosing(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
-    HWND window = host.contentWindow;
+    ContentPage& page = panel.page;
+    HWND window = panel.Window();
     KillTimer(window, kAnimationTimerId);
     page.settling = false;
     SendMessageW(window, UM_CONTENT_ACTIVATE, 0, reinterpret_cast<LPARAM>(page.pendingNode));
-    SetEvent(host.panelIdleEvent);
+    SetEvent(panel.Host().PanelIdleEvent());
 }
 
 }  // namespace
@@ -80,28 +79,28 @@ void CompleteClosing(CVantoro& host)
 // A late tick advances two steps, so that a slow device still ends the
 // opening after about the same time. The counter may run one step past the
 // end, which shows the panel fully uncovered once more.
-void OpeningStep(CVantoro& host, bool lagging)
+void OpeningStep(ContentPanel& panel, bool lagging)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (page.wipeStep > page.wipeSteps) {
-        CompleteOpening(host);
+        CompleteOpening(panel);
         return;
     }
     page.wipeStep += lagging ? 2 : 1;
     page.wipeStep = std::min(page.wipeStep, page.wipeSteps + 1);
-    ShowWipeFrame(host, WipeOffset(host, page.wipeSteps, page.wipeSteps - page.wipeStep, true));
+    ShowWipeFrame(panel, WipeOffset(panel, page.wipeSteps, page.wipeSteps - page.wipeStep, true));
 }
 
 // Late ticks are not caught up while closing.
-void ClosingStep(CVantoro& host)
+void ClosingStep(ContentPanel& panel)
 {
-    ContentPage& page = host.page;
+    ContentPage& page = panel.page;
     if (page.wipeStep > page.wipeSteps) {
-        CompleteClosing(host);
+        CompleteClosing(panel);
         return;
     }
     page.wipeStep += 1;
-    ShowWipeFrame(host, WipeOffset(host, page.wipeSteps, page.wipeStep, false));
+    ShowWipeFrame(panel, WipeOffset(panel, page.wipeSteps, page.wipeStep, false));
 }
 
 }  // namespace vantoro

@@ -142,10 +142,10 @@ LRESULT CALLBACK DeliveryLog::Procedure(HWND window, UINT message, WPARAM wParam
     DeliveryLog& self = *Active();
     const LRESULT result = CallWindowProcW(self.original_, window, message, wParam, lParam);
     auto* node = reinterpret_cast<FakeNode*>(wParam);
-    if (message == UM_CONTENT_NODES && node && self.host_.page.firstNode == node) {
+    if (message == UM_CONTENT_NODES && node && self.host_.panel.page.firstNode == node) {
         ++self.accepted;
         const bool live = node->request == self.host_.worker.Request() && !IsBuildNodeCancelled(node->request);
-        if (!live || self.host_.page.listPlugin != self.host_.worker.CurrentPlugin())
+        if (!live || self.host_.panel.page.listPlugin != self.host_.worker.CurrentPlugin())
             ++self.wrongDeliveries;
     }
     return result;

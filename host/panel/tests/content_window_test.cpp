@@ -113,7 +113,7 @@ protected:
         return command.State.BuildsAtGate;
     }
 
-    ContentPage& Page() { return host->page; }
+    ContentPage& Page() { return host->panel.page; }
 };
 
 TEST_F(ContentWindowTest, TheWipesTickByTick)

@@ -51,15 +51,15 @@ protected:
         SendMessageW(window, UM_CONTENT_OPEN, reinterpret_cast<WPARAM>(plugin), MAKELPARAM(0, 1));
         const WPARAM first = count > 0 ? reinterpret_cast<WPARAM>(nodes_.data()) : 0;
         SendMessageW(window, UM_CONTENT_NODES, first, count);
-        for (int tick = 0; tick < 40 && host->page.panelState != PanelState::Open; ++tick)
+        for (int tick = 0; tick < 40 && host->panel.page.panelState != PanelState::Open; ++tick)
             Tick();
-        ASSERT_EQ(host->page.panelState, PanelState::Open);
+        ASSERT_EQ(host->panel.page.panelState, PanelState::Open);
         frames.clear();
         actionKeys = 0;
     }
 
     CVantoroNode* Node(int index) { return &nodes_[static_cast<size_t>(index)]; }
-    ContentPage& Page() { return host->page; }
+    ContentPage& Page() { return host->panel.page; }
     // Puts node index in the first cell position, at rest.
     void ShowFrom(int index)
     {
@@ -117,13 +117,13 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         OpenPageTest& self = *Active();
-        const bool open = self.host->page.panelState == PanelState::Open;
+        const bool open = self.host->panel.page.panelState == PanelState::Open;
         if (message == WM_KEYDOWN && wParam == kContentActionKey)
             ++self.actionKeys;
         const LRESULT result = CallWindowProcW(self.original_, hwnd, message, wParam, lParam);
         if (message == WM_TIMER && wParam == kAnimationTimerId && open) {
             ++self.timerTicks_;
-            self.frames.push_back(-self.host->page.anchorOffset);
+            self.frames.push_back(-self.host->panel.page.anchorOffset);
         }
         return result;
     }

@@ -95,7 +95,7 @@ TEST_F(ScrollAnimationTest, FlingCountFollowsThePensLastStep)
     OpenPage(10);
     for (const Row& row : rows) {
         Page().xSamples = row.samples;
-        EXPECT_EQ(FlingCount(*host), row.count) << row.name;
+        EXPECT_EQ(FlingCount(host->panel), row.count) << row.name;
         EXPECT_EQ(Page().xSamples.size(), row.samplesAfter) << row.name;
     }
 }
@@ -124,7 +124,7 @@ TEST_F(ScrollAnimationTest, SnapsComeToRestWithinTheList)
         OpenPage(row.count);
         ShowFrom(row.firstShown);
         Page().anchorOffset = row.anchorOffset;
-        SnapTo(*host, row.target);
+        SnapTo(host->panel, row.target);
         EXPECT_EQ(Page().targetNode, Node(row.restingFirst)) << row.name;
         EXPECT_EQ(Page().travel, row.travel) << row.name;
         EXPECT_EQ(Page().scrollOffset, -row.anchorOffset) << row.name;

@@ -33,7 +33,7 @@ protected:
         log = std::make_unique<DeliveryLog>(*host);
     }
 
-    CVantoroNode* Shown() const { return host->page.firstNode; }
+    CVantoroNode* Shown() const { return host->panel.page.firstNode; }
     BuildNodeCancel* RequestOf(CVantoroNode* node) const { return static_cast<FakeNode*>(node)->request; }
 
     FakePlugins fakes;  // outlives the host, which frees the records
@@ -47,10 +47,10 @@ TEST_F(BuildWorkerTest, APageSwitchDeliversThePageList)
     host->SwitchToPage(1);
     EXPECT_EQ(host->currentPage, 1);
     EXPECT_EQ(host->worker.CurrentPlugin(), host->plugins[1]);
-    EXPECT_EQ(host->page.pagePlugin, host->plugins[1]) << "UM_CONTENT_OPEN came before the build";
+    EXPECT_EQ(host->panel.page.pagePlugin, host->plugins[1]) << "UM_CONTENT_OPEN came before the build";
     PumpUntil([&] { return log->accepted == 1; });
-    EXPECT_EQ(host->page.listPlugin, host->plugins[1]);
-    EXPECT_EQ(host->page.nodeCount, 3);
+    EXPECT_EQ(host->panel.page.listPlugin, host->plugins[1]);
+    EXPECT_EQ(host->panel.page.nodeCount, 3);
     EXPECT_EQ(RequestOf(Shown()), host->worker.Request());
     EXPECT_EQ(log->wrongDeliveries, 0);
 }
@@ -64,7 +64,7 @@ TEST_F(BuildWorkerTest, ASwitchDuringABuildCancelsItAndDeliversOnlyTheNewPage)
     host->SwitchToPage(1);
     EXPECT_NE(host->worker.Request(), nullptr);
     PumpUntil([&] { return log->accepted == 1; });
-    EXPECT_EQ(host->page.listPlugin, host->plugins[1]) << "only the new page's list arrives";
+    EXPECT_EQ(host->panel.page.listPlugin, host->plugins[1]) << "only the new page's list arrives";
     EXPECT_EQ(fakes.buildCalls, 2);
     EXPECT_EQ(log->wrongDeliveries, 0);
 }
@@ -138,9 +138,9 @@ TEST_F(BuildWorkerTest, ABuildWithoutNodesOrWithoutBuildNodesDeliversAnEmptyPage
     nullBuild.nodes = 5;
     for (int index : {0, 1}) {
         host->SwitchToPage(index);
-        PumpUntil([&] { return !host->page.loading; });
+        PumpUntil([&] { return !host->panel.page.loading; });
         EXPECT_EQ(Shown(), nullptr) << "page " << index;
-        EXPECT_EQ(host->page.nodeCount, 0) << "page " << index << ": a null list counts no nodes";
+        EXPECT_EQ(host->panel.page.nodeCount, 0) << "page " << index << ": a null list counts no nodes";
     }
     EXPECT_EQ(host->worker.CurrentPlugin(), none);
 }

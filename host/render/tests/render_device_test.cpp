@@ -93,13 +93,13 @@ protected:
     {
         host_.reset(new CVantoro);
         ASSERT_TRUE(host_->renderer.BackBuffer() && host_->renderer.PanelSurface() && host_->renderer.ScreenSnapshot() && host_->renderer.PrimarySurface());
-        host_->page.pageDC = CreateCompatibleDC(nullptr);
-        host_->page.drawItem = DrawNodeDefault;
+        host_->panel.page.pageDC = CreateCompatibleDC(nullptr);
+        host_->panel.page.drawItem = DrawNodeDefault;
     }
     void TearDown() override
     {
         if (host_) {
-            DeleteDC(host_->page.pageDC);
+            DeleteDC(host_->panel.page.pageDC);
             host_.reset();
         }
         CeWaitIdle();
@@ -143,7 +143,7 @@ protected:
         anchorOffset_ = output.anchorOffset;
     }
     LayoutMetrics& m() { return host_->metrics; }
-    HDC PageDc() { return host_->page.pageDC; }
+    HDC PageDc() { return host_->panel.page.pageDC; }
 
     HostPtr host_;
     CVantoroNode* nearest_ = nullptr;
@@ -452,8 +452,8 @@ TEST_F(RenderTest, AStripHoldsTheFirstHundredNodes)
     PlacePanel();
     PlainPanel();
     NodeList list(150);
-    BuildPageStrip(*host_, list[0], 150);
-    LPDIRECTDRAWSURFACE strip = host_->page.itemStrip;
+    BuildPageStrip(host_->panel, list[0], 150);
+    LPDIRECTDRAWSURFACE strip = host_->panel.page.itemStrip;
     ASSERT_NE(strip, nullptr);
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof desc;
@@ -496,9 +496,9 @@ TEST_F(RenderTest, APageWithoutItsStripDrawsTheNodesInView)
     NodeList list(6);
     const INT height = m().panelHeight;
     m().panelHeight = 0;  // no surface of no height
-    BuildPageStrip(*host_, list[0], 6);
+    BuildPageStrip(host_->panel, list[0], 6);
     m().panelHeight = height;
-    EXPECT_EQ(host_->page.itemStrip, nullptr);
+    EXPECT_EQ(host_->panel.page.itemStrip, nullptr);
     Draw(list, 1, 2, -20);
     struct Probe {
         int x;
@@ -542,7 +542,7 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
                                 m().screenWidth, m().panelHeight, false);
     const WORD redTinted = Pixel(host_->renderer.PanelSurface(), 1, 1);
     host_->renderer.ComposeFrame(0);
-    PresentPanel(*host_);
+    PresentPanel(host_->panel);
     CeWaitIdle();
     POINT origin{0, 0};
     ClientToScreen(host_->contentWindow, &origin);
@@ -555,7 +555,7 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
         DispatchMessageW(&msg);
     ASSERT_EQ(host_->renderer.PrimarySurface()->IsLost(), DDERR_SURFACELOST);
     host_->renderer.ComposeFrame(0);
-    PresentPanel(*host_);
+    PresentPanel(host_->panel);
     EXPECT_EQ(host_->renderer.PrimarySurface()->IsLost(), DD_OK);
     EXPECT_EQ(host_->renderer.BackBuffer()->IsLost(), DD_OK);
 
@@ -583,7 +583,7 @@ TEST_F(RenderTest, ASurfaceLossRebuildsTheBackgroundAndTheNextFramePresents)
     EXPECT_NE(blackTinted, redTinted);
 
     host_->renderer.ComposeFrame(0);
-    PresentPanel(*host_);
+    PresentPanel(host_->panel);
     CeWaitIdle();
     origin = POINT{0, 0};
     ClientToScreen(host_->contentWindow, &origin);
@@ -663,10 +663,10 @@ TEST_F(RenderTest, TheDrawingObjectsAreBoundToTheContentWindowAndReleasedWhole)
     EXPECT_EQ(desc.dwWidth, 294u);  // the longer of 240 and the usable 294
     EXPECT_EQ(desc.dwHeight, 294u);
     NodeList list(3);
-    BuildPageStrip(*host_, list[0], 3);
-    ASSERT_NE(host_->page.itemStrip, nullptr);
+    BuildPageStrip(host_->panel, list[0], 3);
+    ASSERT_NE(host_->panel.page.itemStrip, nullptr);
     host_->DestroyHost();
-    EXPECT_EQ(host_->page.itemStrip, nullptr);
+    EXPECT_EQ(host_->panel.page.itemStrip, nullptr);
     EXPECT_EQ(host_->renderer.BackBuffer(), nullptr);
     EXPECT_EQ(host_->renderer.PrimarySurface(), nullptr);
     EXPECT_EQ(host_->renderer.Clipper(), nullptr);
