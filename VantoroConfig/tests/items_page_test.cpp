@@ -211,7 +211,10 @@ TEST_F(ItemsPageTest, TheRowsComeInItemOrderWithEverythingButAddDisabled)
     EXPECT_EQ(colorEntry, 26) << "the table's blue";
     EXPECT_EQ(colorWidth, 48) << "one entry per table colour";
     EXPECT_EQ(itemHeight, 30);
-    EXPECT_EQ(style & 0x00A0400Du, 0x00A0400Du) << std::hex << style;
+    // WS_VSCROLL stays only while the rows overflow: three rows fit, and the
+    // list view drops the bar, as ShowScrollBar does on the platform.
+    constexpr DWORD kListStyle = 0x00A0400Du & ~DWORD{WS_VSCROLL};
+    EXPECT_EQ(style & kListStyle, kListStyle) << std::hex << style;
     EXPECT_EQ(exStyle, 0x10000021u) << std::hex << exStyle;
 }
 
