@@ -121,7 +121,12 @@ void BM_OpenItemsPageWith100Items(benchmark::State& state)
     }
     HWND frame = MakeFrame();
     double subject = 0, baseline = 0;
+    bool baselineFirst = false;
     for (auto _ : state) {
+        // The two take turns at going first, so that neither always finds
+        // the registry and the caches as the other left them.
+        if (baselineFirst)
+            baseline += Nanoseconds(ReadItemsAndLoadModules);
         HWND page = nullptr;
         subject += Nanoseconds([&] { page = OpenAndPaintPage(frame); });
         const auto rows = SendDlgItemMessageW(page, IDC_ITEM_LIST, LVM_GETITEMCOUNT, 0, 0);
@@ -132,12 +137,22 @@ void BM_OpenItemsPageWith100Items(benchmark::State& state)
             state.SkipWithError("the page did not list every item");
             break;
         }
-        baseline += Nanoseconds(ReadItemsAndLoadModules);
+        if (!baselineFirst)
+            baseline += Nanoseconds(ReadItemsAndLoadModules);
+        baselineFirst = !baselineFirst;
     }
     DestroyWindow(frame);
     Report(state, subject, baseline);
 }
-BENCHMARK(BM_OpenItemsPageWith100Items)->UseRealTime()->Unit(benchmark::kMillisecond);
+// A round is long (the untimed save on close): at least a second of them,
+// five times over, the median beside the mean, which a busy machine's
+// stalls pull up.
+BENCHMARK(BM_OpenItemsPageWith100Items)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
