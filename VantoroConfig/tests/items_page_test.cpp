@@ -352,6 +352,35 @@ TEST_F(ItemsPageTest, PickingAColourChangesTheRowOnlyWhenItDiffers)
     EXPECT_EQ(StoredColor(u"1"), 0x0000FFu) << "stored when the sheet closes";
 }
 
+uint16_t Rgb565(COLORREF color)
+{
+    return static_cast<uint16_t>(((GetRValue(color) >> 3) << 11) | ((GetGValue(color) >> 2) << 5) |
+                                 (GetBValue(color) >> 3));
+}
+
+// The colour list draws its selected entry as a swatch inset by 3 pixels in
+// a band of the highlight colour.
+TEST_F(ItemsPageTest, TheColourListDrawsTheSelectedSwatchInItsBand)
+{
+    Store({{u"0", u"Agenda", kWithOptions, 0x0000FF}});
+    uint16_t centre = 0, band = 0, inset = 0;
+    Step([&] { TapRow(0); });
+    Step([&] {
+        RECT entry{};
+        const LRESULT selected = SendMessageW(ColorList(), LB_GETCURSEL, 0, 0);
+        SendMessageW(ColorList(), LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&entry));
+        MapWindowPoints(ColorList(), nullptr, reinterpret_cast<POINT*>(&entry), 2);
+        centre = ce::test::PaintedPixel((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        band = ce::test::PaintedPixel(entry.left + 1, entry.top + 1);
+        inset = ce::test::PaintedPixel(entry.left + 3, entry.top + 3);
+        PressOk();
+    });
+    RunSheet();
+    EXPECT_EQ(centre, Rgb565(0x0000FF)) << "entry 4's red";
+    EXPECT_EQ(band, Rgb565(GetSysColor(COLOR_HIGHLIGHT))) << "the selected entry's band";
+    EXPECT_EQ(inset, centre) << "the swatch begins 3 pixels in";
+}
+
 DWORD DataValue(int itemNumber, const WCHAR* name)
 {
     WCHAR path[MAX_PATH];
