@@ -66,7 +66,8 @@ shot strip
 # the last page up on its Items tab and, closed with "ok", has the host
 # reload. A step of several commands lets the device settle after each.
 act() { "$cedev" "$@" >/dev/null; "$cedev" wait-idle --timeout 5000 >/dev/null || true; }
-act tap 8 107; act key right; act key enter
+# The programs page lists Notes, Settings and Vantoro Settings, by name.
+act tap 8 107; act key right; act key right; act key enter
                                     shot settings        # the sheet on Appearance
 act tap 163 87; act tap 163 118;    shot right-edge      # Tab Alignment: Right
 act tap 163 113; act tap 163 157;   shot large           # Tab Size: Large
