@@ -224,13 +224,15 @@ TEST_F(PropertySheetTest, TheActionKeyPressesThePagesDefaultButtonElseTheSheetsO
         const char* name;
         UINT key;
         bool defaultButton;
+        bool onTabs;  // the row of tabs has the focus
         INT_PTR result;
         const std::vector<std::string>& heard;
     } cases[] = {
-        {"Enter, a default button", VK_RETURN, true, 0, pressed},
-        {"action key, a default button", cedev::kActionKey, true, 0, pressed},
-        {"Enter, no default button", VK_RETURN, false, 1, ok},
-        {"action key, no default button", cedev::kActionKey, false, 1, ok},
+        {"Enter, a default button", VK_RETURN, true, false, 0, pressed},
+        {"action key, a default button", cedev::kActionKey, true, false, 0, pressed},
+        {"Enter, no default button", VK_RETURN, false, false, 1, ok},
+        {"action key, no default button", cedev::kActionKey, false, false, 1, ok},
+        {"Enter on the tabs, a default button", VK_RETURN, true, true, 1, ok},
     };
     for (const Case& c : cases) {
         script_ = Script{};
@@ -241,6 +243,8 @@ TEST_F(PropertySheetTest, TheActionKeyPressesThePagesDefaultButtonElseTheSheetsO
         if (c.defaultButton)
             page_.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 7, 30, 50, 14, kDefaultId, 0x0080, u"Go");
         Step([&] {
+            if (c.onTabs)
+                SetFocus(reinterpret_cast<HWND>(ToSheet(PSM_GETTABCONTROL)));
             CeInjectKey(c.key, TRUE);
             CeInjectKey(c.key, FALSE);
         });
