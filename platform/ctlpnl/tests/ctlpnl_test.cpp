@@ -267,6 +267,26 @@ TEST_F(ControlPanelTest, OkAndEscapeCloseTheList)
     }
 }
 
+// The list covers the visible desktop as the screen turns, and its view
+// follows, showing every row again.
+TEST_F(ControlPanelTest, TheListFollowsTheScreenAsItTurns)
+{
+    OpenPanel();
+    for (const int degrees : {90, 0}) {
+        ASSERT_TRUE(CeSetOrientation(degrees));
+        ce::test::Settle();
+        SIPINFO sip{};
+        sip.cbSize = sizeof sip;
+        SHSipInfo(SPI_GETSIPINFO, 0, &sip, 0);
+        RECT window{}, list{};
+        GetWindowRect(panel_->Window(), &window);
+        EXPECT_TRUE(EqualRect(&window, &sip.rcVisibleDesktop)) << degrees << " degrees";
+        GetWindowRect(panel_->List(), &list);
+        EXPECT_TRUE(EqualRect(&list, &window)) << degrees << " degrees";
+        EXPECT_EQ(Rows(), kRows);
+    }
+}
+
 // "NAME.cpl,INDEX[,PAGE]": the applet opens at once, at its page, within
 // the module's whole conversation.
 struct ArgumentCase {
