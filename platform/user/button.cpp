@@ -2,6 +2,7 @@
 // buttons and group boxes, used by pen and by the space key, drawn in the
 // device's look. Its state lives in the window's extra bytes.
 #include "user/control_drawing.h"
+#include "user/control_state.h"
 #include "user/system_classes.h"
 
 #include <ce/controls.h>
@@ -237,13 +238,6 @@ LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_GETDLGCODE:
         return DialogCodeOf(Kind(button));
-    case WM_SETFONT:
-        SetWindowLongPtrW(button, kFontSlot, static_cast<LONG_PTR>(wParam));
-        if (LOWORD(lParam))
-            InvalidateRect(button, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(button, kFontSlot);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         SetStateBits(button, BST_FOCUS, message == WM_SETFOCUS);
@@ -261,19 +255,8 @@ LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
         if (wParam == VK_SPACE && Kind(button) != BS_GROUPBOX)
             OnSpace(button, message == WM_KEYDOWN);
         return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        const LRESULT result = DefWindowProcW(button, message, wParam, lParam);
-        InvalidateRect(button, nullptr, TRUE);
-        return message == WM_SETTEXT ? result : 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel
-    case WM_PAINT:
-        Paint(button);
-        return 0;
     default:
-        return DefWindowProcW(button, message, wParam, lParam);
+        return SimpleControlMessage(button, message, wParam, lParam, kFontSlot, Paint);
     }
 }
 

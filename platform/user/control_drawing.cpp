@@ -217,11 +217,31 @@ void DrawControlFocus(HDC dc, const RECT& r)
     DeleteObject(pen);
 }
 
-void NotifyParent(HWND control, WORD code)
+LRESULT SimpleControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, int fontSlot,
+                             void (*paint)(HWND))
 {
-    HWND parent = GetParent(control);
-    if (parent)
-        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+    switch (message) {
+    case WM_SETFONT:
+        SetWindowLongPtrW(control, fontSlot, static_cast<LONG_PTR>(wParam));
+        if (LOWORD(lParam))
+            InvalidateRect(control, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return GetWindowLongPtrW(control, fontSlot);
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+        const LRESULT result = DefWindowProcW(control, message, wParam, lParam);
+        InvalidateRect(control, nullptr, TRUE);
+        return message == WM_SETTEXT ? result : 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers every pixel
+    case WM_PAINT:
+        paint(control);
+        return 0;
+    default:
+        return DefWindowProcW(control, message, wParam, lParam);
+    }
 }
 
 // Every button but an owner-drawn one asks its parent for its colours

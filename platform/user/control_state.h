@@ -3,6 +3,7 @@
 // extra bytes as the platform's own controls keep theirs.
 #pragma once
 
+#include <ce/dialogs.h>
 #include <ce/user.h>
 
 namespace ce {
@@ -26,6 +27,13 @@ State* ControlState(HWND window)
 inline LRESULT NotifyParent(HWND parent, HWND control, UINT id, int code)
 {
     return SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, static_cast<WORD>(code)), reinterpret_cast<LPARAM>(control));
+}
+
+// The same for a control that keeps no state of its own (Button, Static):
+// its parent and id as they are now.
+inline LRESULT NotifyParent(HWND control, int code)
+{
+    return NotifyParent(GetParent(control), control, static_cast<UINT>(GetDlgCtrlID(control)), code);
 }
 
 }  // namespace ce

@@ -2,6 +2,7 @@
 // SS_NOTIFY a tap tells the parent. Its font and icon live in the window's
 // extra bytes.
 #include "user/control_drawing.h"
+#include "user/control_state.h"
 #include "user/system_classes.h"
 #include "user/user_internal.h"
 
@@ -114,30 +115,12 @@ LRESULT CALLBACK StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return SetIcon(window, reinterpret_cast<HICON>(wParam));
     case STM_GETICON:
         return GetWindowLongPtrW(window, kIconSlot);
-    case WM_SETFONT:
-        SetWindowLongPtrW(window, kFontSlot, static_cast<LONG_PTR>(wParam));
-        if (LOWORD(lParam))
-            InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(window, kFontSlot);
     case WM_LBUTTONUP:
         if (StyleOf(window) & SS_NOTIFY)
             NotifyParent(window, STN_CLICKED);
         return 0;
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        return message == WM_SETTEXT ? result : 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel
-    case WM_PAINT:
-        Paint(window);
-        return 0;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return SimpleControlMessage(window, message, wParam, lParam, kFontSlot, Paint);
     }
 }
 
