@@ -4,6 +4,8 @@
 #include "commctrl/common_classes.h"
 #include "commctrl/list_view.h"
 
+#include <ce/dialogs.h>
+
 #include <algorithm>
 
 namespace ce {

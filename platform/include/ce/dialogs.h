@@ -31,7 +31,8 @@
 // The high word of DM_GETDEFID's answer when the dialog has a default button.
 #define DC_HASDEFID 0x534B
 
-// Answers of WM_GETDLGCODE.
+// Answers of WM_GETDLGCODE: the keys a control keeps from the dialog
+// manager, and what kind of control it is.
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002
 #define DLGC_WANTALLKEYS 0x0004

@@ -127,13 +127,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD 
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 
-// WM_GETDLGCODE answers: the keys a control keeps from the dialog manager.
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_WANTCHARS 0x0080
-
 // The pen's position in a pen message's lParam, in client pixels. The words
 // are signed: a window that holds the pen sees it left of or above itself as
 // negative. LOWORD and HIWORD read them as unsigned and must not be used.
