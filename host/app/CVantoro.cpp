@@ -5,6 +5,7 @@
 #include "GdiplusBinding.h"
 #include "HostMessages.h"
 #include "ItemDrawing.h"
+#include "PluginLoading.h"
 #include "ProcessorHandOver.h"
 #include "RegistryLayout.h"
 #include "TabsWindow.h"
@@ -78,6 +79,18 @@ CVantoro::CVantoro()
     RegisterWindowClasses();
     CreateWindows();
     renderer.Create(contentWindow);
+}
+
+void CVantoro::LoadPlugins()
+{
+    LoadSettings(settings);
+    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
+    LoadPluginItems(*this, metrics, plugins, pluginItems);
+}
+
+void CVantoro::DestroyPlugins()
+{
+    DestroyPluginInstances(plugins, pluginItems);
 }
 
 void CVantoro::RegisterWindowClasses()

@@ -18,8 +18,6 @@
 #include <memory>
 #include <vector>
 
-class RegistryKey;
-
 namespace vantoro {
 
 class CVantoro;
@@ -124,7 +122,6 @@ public:
     TabStrip tabStrip{links};
 
 private:
-    void LoadPluginItem(INT itemNumber, const RegistryKey& itemKey);
     void RegisterWindowClasses();
     void CreateWindows();
 };

@@ -1,11 +1,8 @@
-// LoadPlugins and DestroyPlugins: the registry's item list becomes the host's
-// ordered list of plugin instances, and back.
-#include "PluginModulePath.h"
-#include "Vantoro.h"
+#include "PluginLoading.h"
 
-#include "HostSettings.h"
 #include "ItemEnumeration.h"
 #include "ItemRecord.h"
+#include "PluginModulePath.h"
 #include "RegistryLayout.h"
 
 #include <ce/kernel.h>
@@ -28,27 +25,12 @@ void ReportLoadError()
     MessageBoxW(nullptr, kLoadErrorText, kLoadErrorCaption, MB_OK);
 }
 
-}  // namespace
-
-void CVantoro::LoadPlugins()
-{
-    LoadSettings(settings);
-    ComputeLayoutMetrics(metrics, sipInfo, settings.tabSize);
-    // The enumeration holds the settings and "Items" keys open until every
-    // item is done.
-    const ItemEnumeration items;
-    for (INT itemNumber : items.Numbers()) {
-        const RegistryKey itemKey = items.OpenItem(itemNumber);
-        if (itemKey.IsOpen())
-            LoadPluginItem(itemNumber, itemKey);
-    }
-}
-
 // An item whose module cannot be loaded, has no CreatePluginInstance, or
 // leaves the instance null gets the error box and no tab: in each case the
 // item the user configured does not work. An item without its "Data" key is
 // skipped silently.
-void CVantoro::LoadPluginItem(INT itemNumber, const RegistryKey& itemKey)
+void LoadPluginItem(::CVantoro& services, const LayoutMetrics& metrics, INT itemNumber, const RegistryKey& itemKey,
+                    std::vector<CVantoroPlugin*>& plugins, std::vector<INT>& itemNumbers)
 {
     const ItemRecord record = ReadItemRecord(itemKey);
     const RegistryKey dataKey(itemKey.Get(), kItemDataKeyName, KEY_READ);
@@ -62,20 +44,35 @@ void CVantoro::LoadPluginItem(INT itemNumber, const RegistryKey& itemKey)
     auto create = reinterpret_cast<PFN_CreatePluginInstance>(GetProcAddressW(module, kCreatePluginInstanceExport));
     CVantoroPlugin* plugin = nullptr;
     if (create)
-        create(this, record.pluginId, &plugin, dataKey.Get(), metrics.cellWidth, metrics.cellHeight);
+        create(&services, record.pluginId, &plugin, dataKey.Get(), metrics.cellWidth, metrics.cellHeight);
     if (!plugin) {
         ReportLoadError();
         return;
     }
     plugin->Color = record.color;
     plugins.push_back(plugin);
-    pluginItems.push_back(itemNumber);
+    itemNumbers.push_back(itemNumber);
     plugin->Module = module;
     // The plugin had the "Data" key only during CreatePluginInstance: it
     // closes here, then the item key.
 }
 
-void CVantoro::DestroyPlugins()
+}  // namespace
+
+void LoadPluginItems(::CVantoro& services, const LayoutMetrics& metrics, std::vector<CVantoroPlugin*>& plugins,
+                     std::vector<INT>& itemNumbers)
+{
+    // The enumeration holds the settings and "Items" keys open until every
+    // item is done.
+    const ItemEnumeration items;
+    for (INT itemNumber : items.Numbers()) {
+        const RegistryKey itemKey = items.OpenItem(itemNumber);
+        if (itemKey.IsOpen())
+            LoadPluginItem(services, metrics, itemNumber, itemKey, plugins, itemNumbers);
+    }
+}
+
+void DestroyPluginInstances(std::vector<CVantoroPlugin*>& plugins, std::vector<INT>& itemNumbers)
 {
     for (CVantoroPlugin* plugin : plugins) {
         auto destroy = plugin->Module ? reinterpret_cast<PFN_DestroyPluginInstance>(
@@ -88,7 +85,7 @@ void CVantoro::DestroyPlugins()
         ::operator delete(static_cast<void*>(plugin));
     }
     plugins.clear();
-    pluginItems.clear();
+    itemNumbers.clear();
 }
 
 }  // namespace vantoro
