@@ -115,7 +115,7 @@ void CVantoro::CreateWindows()
     tabsWindow = CreateWindowExW(kTabsExStyle, kTabsWindowClass, u"", kWindowStyle, 0,
                                  desktopTop / 2 - kTabsInitialRise, kTabsInitialWidth, kTabsInitialHeight, nullptr,
                                  nullptr, instance, nullptr);
-    // The procedures find the host here; during their creation messages the
+    // Each procedure finds its part here; during the creation messages the
     // user data is still 0.
     SetWindowLongPtrW(contentWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&panel));
     SetWindowLongPtrW(tabsWindow, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&tabStrip));

@@ -1,5 +1,7 @@
-// The host object: everything one run of the host holds (settings, layout,
-// plugin instances, both windows, the drawing objects and the build worker), and the services it offers to plugins.
+// The host object: the services it offers to plugins, and everything one run
+// of the host holds (settings, layout, plugin instances, both windows) with
+// the parts it owns: the build worker, the panel renderer, the content panel
+// and the tab strip.
 #pragma once
 
 #include "BuildWorker.h"
@@ -48,8 +50,8 @@ private:
 
 // Plugins see only the table of the six services, which the SDK's class
 // fixes; this class adds no virtual function of its own, so the table keeps
-// the contract's slot order. Its members are the host's shared state: the
-// window procedures and the build worker read them directly.
+// the contract's slot order. Its parts reach it through HostLinks and the
+// references they are made with; the members are made in the order below.
 class CVantoro final : public ::CVantoro {
 public:
     // Loads settings and plugins from the registry and creates both windows

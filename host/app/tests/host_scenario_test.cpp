@@ -118,6 +118,29 @@ protected:
         return value;
     }
 
+    // The creations and destructions of plugin instances, with their ids.
+    std::vector<std::pair<TestPluginCall, INT>> InstanceLife()
+    {
+        std::vector<std::pair<TestPluginCall, INT>> calls;
+        for (const TestPluginLogEntry& entry : Log()) {
+            if (entry.Call == kTestPluginCallCreatePluginInstance ||
+                entry.Call == kTestPluginCallDestroyPluginInstance)
+                calls.emplace_back(entry.Call, entry.PluginId);
+        }
+        return calls;
+    }
+
+    // Whether the entry point closed the single-instance event: a new one
+    // then does not exist already.
+    static bool InstanceEventClosed()
+    {
+        SetLastError(0);
+        HANDLE instance = CreateEventW(nullptr, FALSE, TRUE, kInstanceEventName);
+        const bool closed = GetLastError() != ERROR_ALREADY_EXISTS;
+        CloseHandle(instance);
+        return closed;
+    }
+
     static void WriteMarker(const char16_t* item, DWORD value)
     {
         HKEY key = nullptr;
@@ -412,19 +435,11 @@ TEST_F(HostScenarioTest, AHostThatCannotMakeItsWindowsEndsWithItsExitCode)
     UnregisterClassW(kTabsWindowClass, nullptr);
     PumpPending();
     EXPECT_EQ(result, kExitHostNotBuilt);
-    std::vector<TestPluginCall> calls;
-    for (const TestPluginLogEntry& entry : Log()) {
-        if (entry.Call == kTestPluginCallCreatePluginInstance || entry.Call == kTestPluginCallDestroyPluginInstance)
-            calls.push_back(entry.Call);
-    }
-    const std::vector<TestPluginCall> expected = {kTestPluginCallCreatePluginInstance,
-                                                  kTestPluginCallDestroyPluginInstance};
-    EXPECT_EQ(calls, expected);
+    const std::vector<std::pair<TestPluginCall, INT>> expected = {{kTestPluginCallCreatePluginInstance, 1},
+                                                                  {kTestPluginCallDestroyPluginInstance, 1}};
+    EXPECT_EQ(InstanceLife(), expected);
     EXPECT_EQ(FindWindowW(kContentWindowClass, nullptr), nullptr) << "the content window went with the host";
-    SetLastError(0);
-    HANDLE instance = CreateEventW(nullptr, FALSE, TRUE, kInstanceEventName);
-    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "the instance event was closed";
-    CloseHandle(instance);
+    EXPECT_TRUE(InstanceEventClosed());
 }
 
 TEST_F(HostScenarioTest, ASecondStartHandsOverToTheRunningCopy)
