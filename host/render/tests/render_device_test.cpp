@@ -92,7 +92,9 @@ protected:
     void SetUp() override
     {
         host_.reset(new CVantoro);
-        ASSERT_TRUE(host_->renderer.BackBuffer() && host_->renderer.PanelSurface() && host_->renderer.ScreenSnapshot() && host_->renderer.PrimarySurface());
+        const PanelRenderer& renderer = host_->renderer;
+        ASSERT_TRUE(renderer.BackBuffer() && renderer.PanelSurface() && renderer.ScreenSnapshot() &&
+                    renderer.PrimarySurface());
         host_->panel.page.pageDC = CreateCompatibleDC(nullptr);
         host_->panel.page.drawItem = DrawNodeDefault;
     }
@@ -300,7 +302,8 @@ TEST_F(RenderTest, ACellOfAbsurdExtentDrawsOnlyWhatIsInView)
             EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 6, y), grey) << row.what << ", row " << y;
             EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 7, y), kWhite) << row.what << ", row " << y;
             EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 8, y), kWhite) << row.what << ", row " << y;
-            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 9, y), row.picture ? faintRed : kBlack) << row.what << ", row " << y;
+            EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 9, y), row.picture ? faintRed : kBlack)
+                << row.what << ", row " << y;
         }
     }
     DeleteObject(red);
@@ -337,7 +340,9 @@ TEST_F(RenderTest, APictureKeptInShapeIsCentred)
         bool picture;
     } probes[] = {{44, false}, {45, true}, {70, true}, {71, false}};
     for (const Probe& probe : probes)
-        EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 12, probe.y) != Pixel(host_->renderer.PanelSurface(), 12, probe.y), probe.picture)
+        EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), 12, probe.y) !=
+                      Pixel(host_->renderer.PanelSurface(), 12, probe.y),
+                  probe.picture)
             << "row " << probe.y;
     DeleteObject(picture);
 }
@@ -437,7 +442,8 @@ TEST_F(RenderTest, TheMessageBandIsCentredWithTheTextAtItsTop)
             }
     }
     ASSERT_GE(bandTop, 0);
-    EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), PanelWidth(m()) - 1, bandTop), Pixel(host_->renderer.BackBuffer(), 1, bandTop));
+    EXPECT_EQ(Pixel(host_->renderer.BackBuffer(), PanelWidth(m()) - 1, bandTop),
+              Pixel(host_->renderer.BackBuffer(), 1, bandTop));
     EXPECT_LT(Pixel(host_->renderer.BackBuffer(), 1, bandTop), plain);
     EXPECT_LE(std::abs(bandTop - (m().panelHeight - bandBottom)), 1) << bandTop << ".." << bandBottom;
     ASSERT_GE(firstText, 0);
