@@ -27,6 +27,8 @@ enum class Carries : uint8_t {
     CopyData,    // a COPYDATASTRUCT and the bytes it points at, read by the receiver
     In,          // a structure of `bytes`, read by the receiver
     InOut,       // a structure of `bytes`, read and changed by the receiver
+    LineText,    // a buffer whose first WORD holds its size in characters, filled by the receiver
+    Selection,   // wParam and lParam: each a DWORD or null, filled by the receiver
 };
 
 struct Marshalling {
@@ -82,6 +84,8 @@ constexpr Marshalling kMarshalling[] = {
     ComboBoxItem(CB_SELECTSTRING, Carries::ItemString),
     ComboBoxItem(CB_GETLBTEXT, Carries::ItemText, CB_GETLBTEXTLEN),
     Structure(CB_GETDROPPEDCONTROLRECT, Carries::InOut, sizeof(RECT)),
+    Plain(EM_GETLINE, Carries::LineText),
+    Plain(EM_GETSEL, Carries::Selection),
 };
 
 // LB_ERR and CB_ERR: what an item message answers when it cannot be served.
@@ -98,6 +102,13 @@ const Marshalling* Find(UINT message)
 size_t Capacity(WPARAM count, size_t size)
 {
     return std::min<size_t>(count, cedev::kMaxTransferBytes / size);
+}
+
+// Whether the message's parameters point at anything: EM_GETSEL may give
+// either of its two pointers alone.
+bool Points(const Marshalling& how, WPARAM wParam, LPARAM lParam)
+{
+    return lParam != 0 || (how.carries == Carries::Selection && wParam != 0);
 }
 
 bool KeepsStrings(HWND window, const Marshalling& how)
@@ -142,6 +153,16 @@ DWORD PutCopyData(MessageTransfer& transfer, LPARAM lParam)
     return transfer.Put(sizeof(copy), copy.lpData, copy.cbData) ? 0 : ERROR_NOACCESS;
 }
 
+// EM_GETLINE's buffer: its size word travels, and room for what it holds.
+DWORD PutLineBuffer(MessageTransfer& transfer, LPARAM buffer)
+{
+    WORD size = 0;
+    if (!transfer.Put(0, reinterpret_cast<const void*>(buffer), sizeof(size)) || !transfer.Get(0, &size, sizeof(size)))
+        return ERROR_NOACCESS;
+    return transfer.Resize(Capacity(std::max<WPARAM>(size, 1), sizeof(WCHAR)) * sizeof(WCHAR)) ? 0
+                                                                                              : ERROR_NOT_ENOUGH_MEMORY;
+}
+
 DWORD Pack(const Marshalling& how, MessageTransfer& transfer, WPARAM wParam, LPARAM lParam, LRESULT itemLength)
 {
     switch (how.carries) {
@@ -161,6 +182,10 @@ DWORD Pack(const Marshalling& how, MessageTransfer& transfer, WPARAM wParam, LPA
     case Carries::In:
     case Carries::InOut:
         return transfer.Put(0, reinterpret_cast<const void*>(lParam), how.bytes) ? 0 : ERROR_NOACCESS;
+    case Carries::LineText:
+        return PutLineBuffer(transfer, lParam);
+    case Carries::Selection:
+        return transfer.Resize(2 * sizeof(DWORD)) ? 0 : ERROR_NOT_ENOUGH_MEMORY;
     }
     return ERROR_INVALID_PARAMETER;
 }
@@ -242,6 +267,28 @@ LRESULT DeliverItemText(HWND window, const Marshalling& how, WPARAM wParam, Mess
     return FillBuffer<WCHAR>(window, how.message, wParam, transfer.Size() / sizeof(WCHAR), room, transfer);
 }
 
+// The size word the sender's buffer held, no larger than the room it sent.
+LRESULT DeliverLine(HWND window, WPARAM wParam, MessageTransfer& transfer)
+{
+    const size_t count = transfer.Size() / sizeof(WCHAR);
+    std::vector<WCHAR> buffer(std::max<size_t>(count, 1));
+    WORD size = 0;
+    transfer.Get(0, &size, sizeof(size));
+    buffer[0] = static_cast<WCHAR>(std::min<size_t>(size, count));
+    const LRESULT result = CallWindowProcedure(window, EM_GETLINE, wParam, reinterpret_cast<LPARAM>(buffer.data()));
+    transfer.Put(0, buffer.data(), count * sizeof(WCHAR));
+    return result;
+}
+
+LRESULT DeliverSelection(HWND window, MessageTransfer& transfer)
+{
+    DWORD ends[2] = {};
+    const LRESULT result = CallWindowProcedure(window, EM_GETSEL, reinterpret_cast<WPARAM>(&ends[0]),
+                                               reinterpret_cast<LPARAM>(&ends[1]));
+    transfer.Put(0, ends, sizeof(ends));
+    return result;
+}
+
 LRESULT Deliver(HWND window, const Marshalling& how, WPARAM wParam, MessageTransfer& transfer)
 {
     switch (how.carries) {
@@ -263,6 +310,10 @@ LRESULT Deliver(HWND window, const Marshalling& how, WPARAM wParam, MessageTrans
     case Carries::In:
     case Carries::InOut:
         return DeliverStructure(window, how, wParam, transfer);
+    case Carries::LineText:
+        return DeliverLine(window, wParam, transfer);
+    case Carries::Selection:
+        return DeliverSelection(window, transfer);
     }
     return 0;
 }
@@ -278,7 +329,7 @@ MarshalledSend MarshalSend(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 {
     MarshalledSend send;
     const Marshalling* how = Find(message);
-    if (!how || !lParam)
+    if (!how || !Points(*how, wParam, lParam))
         return send;
     LRESULT itemLength = 0;
     if (how->carries == Carries::ItemText) {
@@ -304,7 +355,14 @@ MarshalledSend MarshalSend(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return send;
 }
 
-bool UnmarshalAnswer(const MarshalledSend& send, UINT message, LPARAM lParam, LRESULT result)
+// EM_GETSEL's two ends, to whichever pointers the caller gave.
+bool CopySelectionOut(const MessageTransfer& transfer, WPARAM start, LPARAM end)
+{
+    return (!start || transfer.Get(0, reinterpret_cast<void*>(start), sizeof(DWORD))) &&
+           (!end || transfer.Get(sizeof(DWORD), reinterpret_cast<void*>(end), sizeof(DWORD)));
+}
+
+bool UnmarshalAnswer(const MarshalledSend& send, UINT message, WPARAM wParam, LPARAM lParam, LRESULT result)
 {
     const Marshalling* how = Find(message);
     if (!how || !send.transfer)
@@ -320,6 +378,13 @@ bool UnmarshalAnswer(const MarshalledSend& send, UINT message, LPARAM lParam, LR
     }
     case Carries::InOut:
         return transfer.Get(0, reinterpret_cast<void*>(lParam), how->bytes);
+    case Carries::LineText: {
+        // The line is copied without a terminator, as the receiver wrote it.
+        const size_t count = result <= 0 ? 0 : std::min(static_cast<size_t>(result), transfer.Size() / sizeof(WCHAR));
+        return transfer.Get(0, reinterpret_cast<void*>(lParam), count * sizeof(WCHAR));
+    }
+    case Carries::Selection:
+        return CopySelectionOut(transfer, wParam, lParam);
     default:
         return true;
     }
@@ -335,9 +400,14 @@ LRESULT DeliverMarshalled(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return CallWindowProcedure(window, message, wParam, lParam);
     if (transfer)
         return Deliver(window, *how, wParam, *transfer);
-    // What lParam points at lies in the sender, out of this process's reach.
+    // What lParam (and EM_GETSEL's wParam) points at lies in the sender, out
+    // of this process's reach.
     if (lParam && item)
         return kItemError;
+    if (how->carries == Carries::Selection)
+        return CallWindowProcedure(window, message, 0, 0);
+    if (lParam && how->carries == Carries::LineText)
+        return 0;
     return CallWindowProcedure(window, message, wParam, 0);
 }
 

@@ -31,7 +31,7 @@ struct MarshalledSend {
 MarshalledSend MarshalSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Copies the receiver's answer out to the caller's memory; false when that
 // memory cannot be written.
-bool UnmarshalAnswer(const MarshalledSend& send, UINT message, LPARAM lParam, LRESULT result);
+bool UnmarshalAnswer(const MarshalledSend& send, UINT message, WPARAM wParam, LPARAM lParam, LRESULT result);
 
 // The receiver's side, on the window's thread: calls the window procedure
 // with parameters that reach memory of this process, never the sender's,

@@ -106,7 +106,7 @@ LRESULT SendToOtherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     RemoteResults().erase(id);
     if (!result.delivered)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    else if (!UnmarshalAnswer(send, message, lParam, result.result))
+    else if (!UnmarshalAnswer(send, message, wParam, lParam, result.result))
         SetLastError(ERROR_NOACCESS);
     return result.result;
 }

@@ -1,5 +1,5 @@
-// Messages whose parameters reach memory, sent by this process to a window
-// and list boxes of another (wm_probe's "messages" mode): what the pointers
+// Messages whose parameters reach memory, sent by this process to a window,
+// list boxes and an edit of another (wm_probe's "messages" mode): what the pointers
 // reach is copied there and back, the caller's buffer bounds the copy, posts
 // of them are refused, and the receiver survives whatever the sender claims.
 #include "server/tests/raw_client.h"
@@ -28,7 +28,8 @@ protected:
         char* end = nullptr;
         strings_ = Handle(std::strtoull(lists.c_str() + 6, &end, 16));
         numbers_ = Handle(std::strtoull(end, &end, 16));
-        combo_ = Handle(std::strtoull(end, nullptr, 16));
+        combo_ = Handle(std::strtoull(end, &end, 16));
+        edit_ = Handle(std::strtoull(end, nullptr, 16));
         ASSERT_EQ(probe_->Line(), "ready");
         target_ = FindWindowW(u"probeMessages", nullptr);
         ASSERT_NE(target_, nullptr);
@@ -51,6 +52,7 @@ protected:
     HWND strings_ = nullptr;
     HWND numbers_ = nullptr;
     HWND combo_ = nullptr;
+    HWND edit_ = nullptr;
 };
 
 struct TextRow {
@@ -201,6 +203,56 @@ TEST_F(CrossProcessMessagesTest, ListBoxItemsAreStringsOnlyWhereTheControlKeepsS
     EXPECT_EQ(SendMessageW(numbers_, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(data)),
               static_cast<LRESULT>(sizeof(ULONG_PTR) / sizeof(WCHAR)));
     EXPECT_EQ(data[0], 0x1234u) << "without strings an item's text is its data";
+}
+
+// EM_GETSEL fills whichever of its two pointers the caller gives; the
+// probe's edit has "line" (6 to 10) selected.
+TEST_F(CrossProcessMessagesTest, TheEditsSelectionReachesEitherPointer)
+{
+    struct Row {
+        const char* name;
+        bool start, end;  // the pointers given
+    } rows[] = {{"both", true, true}, {"the start alone", true, false}, {"the end alone", false, true},
+                {"neither", false, false}};
+    for (const Row& row : rows) {
+        DWORD start = 0xAAAA, end = 0xBBBB;
+        const auto wParam = row.start ? reinterpret_cast<WPARAM>(&start) : 0;
+        const auto lParam = row.end ? reinterpret_cast<LPARAM>(&end) : 0;
+        EXPECT_EQ(SendMessageW(edit_, EM_GETSEL, wParam, lParam), MAKELONG(6, 10)) << row.name;
+        EXPECT_EQ(start, row.start ? 6u : 0xAAAAu) << row.name;
+        EXPECT_EQ(end, row.end ? 10u : 0xBBBBu) << row.name;
+    }
+}
+
+struct LineRow {
+    const char* name;
+    WPARAM line;
+    WORD size;  // characters the buffer's first word says it holds
+    LRESULT result;
+    std::u16string text;  // the characters copied, without a terminator
+};
+
+// EM_GETLINE's buffer says its size in its first word; the line comes back
+// unterminated and no longer than that, and nothing beyond it is written.
+TEST_F(CrossProcessMessagesTest, AnEditsLineIsCopiedWithinTheSizeItsBufferSays)
+{
+    const LineRow rows[] = {
+        {"the first line into 32", 0, 32, 10, u"first line"},
+        {"the second into 32", 1, 32, 6, u"second"},
+        {"the second into 4: cut", 1, 4, 4, u"seco"},
+        {"a line past the last", 5, 32, 0, u""},
+    };
+    for (const LineRow& row : rows) {
+        WCHAR buffer[40];
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        buffer[0] = row.size;
+        EXPECT_EQ(SendMessageW(edit_, EM_GETLINE, row.line, reinterpret_cast<LPARAM>(buffer)), row.result)
+            << row.name;
+        EXPECT_EQ(std::u16string(buffer, row.text.size()), row.text) << row.name;
+        const size_t kept = std::max<size_t>(row.text.size(), 1);
+        EXPECT_EQ(std::count(buffer + kept, std::end(buffer), u'#'), std::end(buffer) - (buffer + kept))
+            << row.name << ": written beyond the line";
+    }
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 //   messages                     a window "Probe probeMessages" (as `window`)
 //                                holding a sorted list box with strings, an
 //                                owner-drawn one without and a drop-down list
-//                                combo box (prints "lists A B C", their
-//                                handles); prints "settext TEXT" for each
+//                                combo box, and a multi-line edit holding
+//                                "first line\r\nsecond" with "line" selected
+//                                (prints "lists A B C E", their handles); prints "settext TEXT" for each
 //                                WM_SETTEXT, "copydata DATA BYTES TEXT" for
 //                                WM_COPYDATA (answering TRUE), and
 //                                "numbers W L" (hex) for WM_USER + 4
@@ -121,7 +122,10 @@ int RunMessages()
     };
     const HWND lists[] = {control(WC_LISTBOX, LBS_SORT | LBS_HASSTRINGS, 0),
                           control(WC_LISTBOX, LBS_OWNERDRAWFIXED, 40),
-                          control(WC_COMBOBOX, CBS_DROPDOWNLIST, 80)};
+                          control(WC_COMBOBOX, CBS_DROPDOWNLIST, 80),
+                          control(WC_EDIT, ES_MULTILINE, 120)};
+    SetWindowTextW(lists[3], u"first line\r\nsecond");
+    SendMessageW(lists[3], EM_SETSEL, 6, 10);
     std::string line = "lists";
     for (HWND list : lists) {
         char handle[24];
