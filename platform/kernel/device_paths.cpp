@@ -1,5 +1,6 @@
 #include "kernel/device_paths.h"
 #include "kernel/device_dir.h"
+#include "kernel/trace.h"
 
 #include <ce/crt.h>
 #include <ce/errors.h>
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,17 +20,9 @@ namespace ce {
 
 namespace {
 
-// CEDEV_TRACE_FS=1 reports every refused device path on stderr.
-bool TraceOn()
-{
-    const char* value = std::getenv("CEDEV_TRACE_FS");
-    return value && *value && *value != '0';
-}
-
 std::nullopt_t Refuse(std::u16string_view devicePath, DWORD error, const char* why)
 {
-    if (TraceOn())
-        std::fprintf(stderr, "fs: \"%s\" refused: %s\n", ToUtf8(devicePath).c_str(), why);
+    CE_TRACE(Files, "\"%s\" refused: %s", ToUtf8(devicePath).c_str(), why);
     SetLastError(error);
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "kernel/modules.h"
 #include "kernel/device_paths.h"
 #include "kernel/handle_table.h"
+#include "kernel/trace.h"
 #include "resources/resource_image.h"
 
 #include <ce/cedev.h>
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -75,15 +75,6 @@ Loader& TheLoader()
     // read a module's data after our static objects are gone.
     static Loader& loader = *new Loader;
     return loader;
-}
-
-// CEDEV_TRACE_MODULES=1 reports loads, failures (with the dynamic linker's
-// reason, which the platform's error code cannot carry) and unloads.
-void Trace(const char* what, const fs::path& path, const char* detail = "")
-{
-    const char* value = std::getenv("CEDEV_TRACE_MODULES");
-    if (value && *value && *value != '0')
-        std::fprintf(stderr, "modules: %s %s %s\n", what, path.c_str(), detail);
 }
 
 // As on the platform, a name whose last part has no extension means a ".dll";
@@ -154,20 +145,21 @@ void* OpenModule(const fs::path& path)
 {
     const int fd = OpenDeviceFile(path);
     if (fd < 0) {
-        Trace("cannot open:", path);
+        CE_TRACE(Modules, "cannot open: %s", path.c_str());
         return nullptr;
     }
     const bool elf = HasElfMagic(fd);
     close(fd);
     if (!elf) {
-        Trace("not a shared object:", path);
+        CE_TRACE(Modules, "not a shared object: %s", path.c_str());
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
     void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!native) {
         const char* reason = dlerror();
-        Trace("refused:", path, reason);
+        // The linker's reason, which the platform's error code cannot carry.
+        CE_TRACE(Modules, "refused: %s %s", path.c_str(), reason ? reason : "");
         SetLastError(ErrorOfDlopen(reason));
     }
     return native;
@@ -220,12 +212,12 @@ HMODULE LoadNew(const fs::path& path)
     module->handle = static_cast<HMODULE>(HandleTable::Instance().Insert(module));
     TheLoader().loaded.push_back(module);
     if (!CallEntry(*module, DLL_PROCESS_ATTACH)) {
-        Trace("DllMain refused:", path);
+        CE_TRACE(Modules, "DllMain refused: %s", path.c_str());
         Forget(module);
         SetLastError(ERROR_DLL_INIT_FAILED);
         return nullptr;
     }
-    Trace("loaded", path);
+    CE_TRACE(Modules, "loaded %s", path.c_str());
     return module->handle;
 }
 
@@ -337,7 +329,7 @@ CE_API BOOL FreeLibrary(HMODULE module)
         return TRUE;
     CallEntry(*object, DLL_PROCESS_DETACH);
     Forget(object);
-    Trace("unloaded", object->LinuxPath());
+    CE_TRACE(Modules, "unloaded %s", object->LinuxPath().c_str());
     return TRUE;
 }
 

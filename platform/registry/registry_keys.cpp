@@ -1,4 +1,5 @@
 // Exported key functions: open, create, close, delete, enumerate, describe.
+#include "kernel/trace.h"
 #include "registry/hive_snapshot.h"
 #include "registry/hive_transaction.h"
 #include "registry/key_name.h"
@@ -6,6 +7,7 @@
 #include "registry/registry_handles.h"
 #include "registry/registry_key.h"
 
+#include <ce/crt.h>
 #include <ce/errors.h>
 #include <ce/registry.h>
 
@@ -25,6 +27,7 @@ void ClearFileTime(PFILETIME time)
 
 CE_API LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY result)
 {
+    CE_TRACE(Registry, "RegOpenKeyExW %p \"%s\"", key, ToUtf8(ViewOf(subKey)).c_str());
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -52,6 +55,7 @@ CE_API LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY
 CE_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR keyClass, DWORD, REGSAM desired,
                             LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition)
 {
+    CE_TRACE(Registry, "RegCreateKeyExW %p \"%s\"", key, ToUtf8(ViewOf(subKey)).c_str());
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -76,6 +80,7 @@ CE_API LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR keyClass, DW
 
 CE_API LONG RegCloseKey(HKEY key)
 {
+    CE_TRACE(Registry, "RegCloseKey %p", key);
     if (KeyStore::RootId(key) != 0)
         return ERROR_SUCCESS;
     HandleTable& table = HandleTable::Instance();
@@ -86,6 +91,7 @@ CE_API LONG RegCloseKey(HKEY key)
 
 CE_API LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
 {
+    CE_TRACE(Registry, "RegDeleteKeyW %p \"%s\"", key, ToUtf8(ViewOf(subKey)).c_str());
     HiveSession session;
     int64_t from = 0;
     if (LONG error = ResolveKey(session, key, from))
@@ -105,6 +111,7 @@ CE_API LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey)
 
 CE_API LONG RegFlushKey(HKEY key)
 {
+    CE_TRACE(Registry, "RegFlushKey %p", key);
     HiveSession session;
     int64_t id = 0;
     if (LONG error = ResolveKey(session, key, id))
@@ -117,6 +124,7 @@ CE_API LONG RegFlushKey(HKEY key)
 CE_API LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD, LPWSTR keyClass,
                           LPDWORD classSize, PFILETIME lastWriteTime)
 {
+    CE_TRACE(Registry, "RegEnumKeyExW %p %u", key, static_cast<unsigned>(index));
     if (!name || !nameSize || (keyClass && !classSize))
         return ERROR_INVALID_PARAMETER;
     HiveSession session;
@@ -142,6 +150,7 @@ CE_API LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWO
                              LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptorSize,
                              LPFILETIME lastWriteTime)
 {
+    CE_TRACE(Registry, "RegQueryInfoKeyW %p", key);
     if (keyClass && !classSize)
         return ERROR_INVALID_PARAMETER;
     HiveSession session;

@@ -1,9 +1,11 @@
 // Exported value functions, and the shell's DWORD helpers built on them.
+#include "kernel/trace.h"
 #include "registry/hive_transaction.h"
 #include "registry/key_name.h"
 #include "registry/key_store.h"
 #include "registry/registry_handles.h"
 
+#include <ce/crt.h>
 #include <ce/errors.h>
 #include <ce/registry.h>
 
@@ -12,6 +14,7 @@ using namespace ce;
 CE_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                              LPDWORD dataSize)
 {
+    CE_TRACE(Registry, "RegQueryValueExW %p \"%s\"", key, ToUtf8(ViewOf(valueName)).c_str());
     if (reserved || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
     HiveSession session;
@@ -28,6 +31,8 @@ CE_API LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDW
 
 CE_API LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
+    CE_TRACE(Registry, "RegSetValueExW %p \"%s\" type %u, %u bytes", key, ToUtf8(ViewOf(valueName)).c_str(),
+             static_cast<unsigned>(type), static_cast<unsigned>(dataSize));
     if ((!data && dataSize != 0) || ViewOf(valueName).size() > kMaxValueNameLength)
         return ERROR_INVALID_PARAMETER;
     HiveSession session;
@@ -41,6 +46,7 @@ CE_API LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const
 
 CE_API LONG RegDeleteValueW(HKEY key, LPCWSTR valueName)
 {
+    CE_TRACE(Registry, "RegDeleteValueW %p \"%s\"", key, ToUtf8(ViewOf(valueName)).c_str());
     HiveSession session;
     int64_t id = 0;
     if (LONG error = ResolveKey(session, key, id))
@@ -52,6 +58,7 @@ CE_API LONG RegDeleteValueW(HKEY key, LPCWSTR valueName)
 CE_API LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize)
 {
+    CE_TRACE(Registry, "RegEnumValueW %p %u", key, static_cast<unsigned>(index));
     if (!valueName || !valueNameSize || reserved || (data && !dataSize))
         return ERROR_INVALID_PARAMETER;
     HiveSession session;

@@ -3,6 +3,7 @@
 #include "kernel/clock.h"
 #include "kernel/device_dir.h"
 #include "kernel/named_objects.h"
+#include "kernel/trace.h"
 #include "protocol/descriptors.h"
 
 #include <ce/cedev.h>
@@ -199,6 +200,8 @@ void DeviceConnection::SendLocked(MessageId id, uint32_t serial, const void* bod
 {
     MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id,
                          static_cast<uint16_t>(passFd >= 0 ? 1 : 0), serial};
+    CE_TRACE(Protocol, "send id=%u serial=%u size=%u fds=%u", static_cast<unsigned>(id), serial, header.size,
+             unsigned{header.fdCount});
     char record[cedev::kMaxRecordSize];
     std::memcpy(record, &header, sizeof(header));
     std::memcpy(record + sizeof(header), body, size);
@@ -343,6 +346,8 @@ bool DeviceConnection::ReadRecord(MessageHeader& header, std::vector<char>& body
         fds.push_back(receivedFds_.front());
         receivedFds_.pop_front();
     }
+    CE_TRACE(Protocol, "receive id=%u serial=%u size=%u fds=%zu", static_cast<unsigned>(header.id), header.serial,
+             header.size, fds.size());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // message-aware waits.
 #include "kernel/clock.h"
 #include "kernel/handle_table.h"
+#include "kernel/trace.h"
 #include "user/device_connection.h"
 #include "user/message_marshalling.h"
 #include "user/message_transfer.h"
@@ -223,12 +224,14 @@ using namespace ce;
 // and another process could never read it.
 CE_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!window)
+        return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
+    CE_TRACE(Messages, "post hwnd=%p msg=0x%04x wp=0x%zx lp=0x%zx", window, message, static_cast<size_t>(wParam),
+             static_cast<size_t>(lParam));
     if (CarriesPointers(message)) {
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return FALSE;
     }
-    if (!window)
-        return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
     {
         std::lock_guard guard(KernelLock());
         if (auto w = WindowTable::Instance().FindLocked(window)) {
@@ -245,6 +248,8 @@ CE_API BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 CE_API BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    CE_TRACE(Messages, "post thread=%u msg=0x%04x wp=0x%zx lp=0x%zx", static_cast<unsigned>(threadId), message,
+             static_cast<size_t>(wParam), static_cast<size_t>(lParam));
     if (CarriesPointers(message)) {
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return FALSE;
@@ -263,6 +268,8 @@ CE_API BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPAR
 
 CE_API LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    CE_TRACE(Messages, "send hwnd=%p msg=0x%04x wp=0x%zx lp=0x%zx", window, message, static_cast<size_t>(wParam),
+             static_cast<size_t>(lParam));
     auto w = WindowTable::Instance().Find(window);
     if (w && w->threadId == GetCurrentThreadId())
         return CallWindowProcedure(window, message, wParam, lParam);
