@@ -31,6 +31,7 @@ enum class HiveSql {
     InsertKey,
     DeleteKey,
     ChildAt,
+    Subkeys,
     KeyClass,
     KeyName,
     ChildInfo,

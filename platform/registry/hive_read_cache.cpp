@@ -16,6 +16,7 @@ namespace {
 // block, vector).
 constexpr size_t kMaxBytes = 512 * 1024;
 constexpr size_t kAnswerOverhead = 128;
+constexpr size_t kSubkeyOverhead = sizeof(HiveSubkey);
 
 // Failures of the database itself (busy, out of memory) are not answers
 // about the registry's contents and are asked again next time.
@@ -25,6 +26,14 @@ bool Lasting(LONG error)
 }
 
 }  // namespace
+
+size_t HiveAnswer::Bytes() const
+{
+    size_t bytes = data.size();
+    for (const HiveSubkey& subkey : subkeys)
+        bytes += (subkey.name.size() + subkey.keyClass.size()) * sizeof(char16_t) + kSubkeyOverhead;
+    return bytes;
+}
 
 size_t HiveReadCache::EntryHash::operator()(const Entry& entry) const
 {
@@ -103,7 +112,7 @@ void HiveReadCache::Put(uint64_t writeCount, bool fresh, Entry entry, const Hive
 {
     if (!Lasting(answer->error))
         return;
-    size_t cost = entry.sortKey.size() + answer->data.size() + kAnswerOverhead;
+    size_t cost = entry.sortKey.size() + answer->Bytes() + kAnswerOverhead;
     if (cost > kMaxBytes)
         return;
     std::lock_guard guard(lock_);

@@ -23,15 +23,27 @@ class Hive;
 enum class HiveLookup : uint8_t {
     Child,
     Value,
+    Subkeys,
 };
 
-// ERROR_SUCCESS with the child's id or the value's type and bytes; or the
+struct HiveSubkey {
+    std::u16string name;
+    std::u16string keyClass;
+};
+
+// ERROR_SUCCESS with the child's id, the value's type and bytes, or the
+// key's first subkeys in name order (all of them when complete); or the
 // error the database gave (no such child or value, the key deleted).
 struct HiveAnswer {
     LONG error = 0;
     int64_t child = 0;
     DWORD type = 0;
     std::vector<uint8_t> data;
+    std::vector<HiveSubkey> subkeys;
+    bool complete = false;
+
+    // Of names and data held, for the cache's budget.
+    size_t Bytes() const;
 };
 using HiveAnswerPtr = std::shared_ptr<const HiveAnswer>;
 

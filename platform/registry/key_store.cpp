@@ -11,6 +11,10 @@ namespace ce {
 
 namespace {
 
+// Subkeys a list holds; a key with more is read on by ChildAt past them,
+// so that a huge key neither floods the read cache nor is copied whole.
+constexpr int64_t kListedSubkeys = 1024;
+
 constexpr std::pair<int64_t, std::u16string_view> kRoots[] = {
     {1, u"HKEY_CLASSES_ROOT"},
     {2, u"HKEY_CURRENT_USER"},
@@ -150,6 +154,49 @@ LONG KeyStore::ChildAt(int64_t key, DWORD index, HiveQuery& row)
         return ERROR_SUCCESS;
     row = HiveQuery();
     return rc == SQLITE_DONE ? MissingRow(key, ERROR_NO_MORE_ITEMS) : Hive::ErrorFromSqlite(rc);
+}
+
+LONG KeyStore::Subkeys(int64_t key, HiveAnswerPtr& list)
+{
+    list = hive_.Cache().Read(HiveLookup::Subkeys, key, std::string(), [&](std::string_view) {
+        HiveAnswer found;
+        HiveQuery rows = hive_.Query(HiveSql::Subkeys);
+        rows.Bind(key).Bind(kListedSubkeys + 1);
+        int rc = SQLITE_DONE;
+        bool any = false;
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            any = true;
+            if (!rows.IsNull(0))
+                found.subkeys.push_back({std::u16string(rows.Text(0)), TextFromUnits(rows.Blob(1))});
+        }
+        if (rc != SQLITE_DONE)
+            found.error = Hive::ErrorFromSqlite(rc);
+        else if (!any)
+            found.error = ERROR_KEY_DELETED;
+        found.complete = found.subkeys.size() <= static_cast<size_t>(kListedSubkeys);
+        if (!found.complete)
+            found.subkeys.pop_back();
+        return found;
+    });
+    return list->error;
+}
+
+LONG KeyStore::SubkeyAt(int64_t key, DWORD index, HiveSubkey& subkey)
+{
+    HiveAnswerPtr list;
+    if (LONG error = Subkeys(key, list))
+        return error;
+    if (index < list->subkeys.size()) {
+        subkey = list->subkeys[index];
+        return ERROR_SUCCESS;
+    }
+    if (list->complete)
+        return ERROR_NO_MORE_ITEMS;
+    HiveQuery row;
+    if (LONG error = ChildAt(key, index, row))
+        return error;
+    subkey = {std::u16string(row.Text(0)), TextFromUnits(row.Blob(1))};
+    return ERROR_SUCCESS;
 }
 
 LONG KeyStore::Class(int64_t key, std::u16string& keyClass)

@@ -48,6 +48,9 @@ public:
 
     // Positions row on (name, class) of the index-th subkey in name order.
     LONG ChildAt(int64_t key, DWORD index, HiveQuery& row);
+    // The index-th subkey in name order, as ChildAt finds it, from the key's
+    // list of subkeys, which one read brings for a whole enumeration.
+    LONG SubkeyAt(int64_t key, DWORD index, HiveSubkey& subkey);
     LONG Class(int64_t key, std::u16string& keyClass);
     // The key's name as it was created.
     LONG Name(int64_t key, std::u16string& name);
@@ -62,6 +65,7 @@ public:
 
 private:
     LONG Depth(int64_t key, int64_t& depth);
+    LONG Subkeys(int64_t key, HiveAnswerPtr& list);
     LONG FindChild(int64_t parent, std::u16string_view name, int64_t& child);
     LONG InsertChild(int64_t parent, int64_t depth, std::u16string_view name, std::u16string_view keyClass,
                      int64_t& child);

@@ -131,16 +131,15 @@ CE_API LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, 
     int64_t id = 0;
     if (LONG error = ResolveKey(session, key, id))
         return error;
-    HiveQuery row;
-    if (LONG error = KeyStore(session.Get()).ChildAt(id, index, row))
+    HiveSubkey subkey;
+    if (LONG error = KeyStore(session.Get()).SubkeyAt(id, index, subkey))
         return error;
-    std::u16string classText = TextFromUnits(row.Blob(1));
-    if (keyClass && classText.size() + 1 > *classSize)
+    if (keyClass && subkey.keyClass.size() + 1 > *classSize)
         return ERROR_MORE_DATA;
-    if (LONG error = CopyName(row.Text(0), name, nameSize))
+    if (LONG error = CopyName(subkey.name, name, nameSize))
         return error;
     if (keyClass)
-        CopyName(classText, keyClass, classSize);
+        CopyName(subkey.keyClass, keyClass, classSize);
     ClearFileTime(lastWriteTime);
     return ERROR_SUCCESS;
 }

@@ -131,6 +131,43 @@ TEST_P(KeysTest, SubkeysEnumerateInCaseInsensitiveOrder)
     RegCloseKey(items);
 }
 
+// Past the subkeys one read lists at once, enumeration reads on in the same
+// order; a key created or deleted between two enumerations shows in the second.
+TEST_P(KeysTest, EnumerationOfManySubkeysSeesEachOnceAndLaterChanges)
+{
+    constexpr int kMany = 1030;
+    HKEY items = Create(u"Many");
+    auto nameOf = [](int n) {
+        std::u16string name = u"k0000";
+        for (size_t i = name.size(); n > 0; n /= 10)
+            name[--i] = static_cast<char16_t>(u'0' + n % 10);
+        return name;
+    };
+    for (int n = 0; n < kMany; ++n)
+        RegCloseKey(Create((u"Many\\" + nameOf(n)).c_str()));
+    auto enumerate = [&] {
+        std::vector<std::u16string> seen;
+        WCHAR name[8];
+        DWORD size = 8;
+        while (RegEnumKeyExW(items, static_cast<DWORD>(seen.size()), name, &size, nullptr, nullptr, nullptr,
+                             nullptr) == ERROR_SUCCESS) {
+            seen.emplace_back(name);
+            size = 8;
+        }
+        return seen;
+    };
+    std::vector<std::u16string> expected;
+    for (int n = 0; n < kMany; ++n)
+        expected.push_back(nameOf(n));
+    EXPECT_EQ(enumerate(), expected);
+    RegCloseKey(Create(u"Many\\k0500a"));
+    ASSERT_EQ(RegDeleteKeyW(items, u"k0002"), ERROR_SUCCESS);
+    expected.insert(expected.begin() + 501, u"k0500a");
+    expected.erase(expected.begin() + 2);
+    EXPECT_EQ(enumerate(), expected);
+    RegCloseKey(items);
+}
+
 TEST_P(KeysTest, EnumKeyWithShortBuffers)
 {
     HKEY items = Create(u"Items");
