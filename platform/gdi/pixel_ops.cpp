@@ -127,6 +127,19 @@ bool BlendRows565(const PixelBuffer& dst, const RECT& target, const PixelBuffer&
     return true;
 }
 
+// A 1:1 copy between two 565 buffers is each row's bytes: a small copy (an
+// image list's cell, a control's face) spares pixman's setup of two images.
+bool CopyRows565(const PixelBuffer& dst, const RECT& target, const PixelBuffer& src, const RECT& from)
+{
+    if (dst.bitsPerPixel != 16 || src.bitsPerPixel != 16)
+        return false;
+    const auto bytes = static_cast<size_t>(target.right - target.left) * sizeof(uint16_t);
+    for (int y = target.top; y < target.bottom; ++y)
+        std::memcpy(PixelAddress(dst, target.left, y), PixelAddress(src, from.left, from.top + (y - target.top)),
+                    bytes);
+    return true;
+}
+
 }  // namespace
 
 RECT CompositePixels(const PixelBuffer& dst, const RECT& dstRect, const RECT& dstClip, const PixelBuffer& src,
@@ -137,11 +150,12 @@ RECT CompositePixels(const PixelBuffer& dst, const RECT& dstRect, const RECT& ds
         return RECT{};
     if (mode == Composite::Blend && alpha == 0)
         return RECT{};
-    if (mode == Composite::Blend && SameSize(dstRect, srcRect) && dst.bits != src.bits) {
+    const bool copy = mode == Composite::Copy;
+    if ((copy || mode == Composite::Blend) && SameSize(dstRect, srcRect) && dst.bits != src.bits) {
         RECT target = dstRect, from = srcRect;
         if (!ClipOneToOne(src, target, clip, from))
             return RECT{};
-        if (BlendRows565(dst, target, src, from, alpha))
+        if (copy ? CopyRows565(dst, target, src, from) : BlendRows565(dst, target, src, from, alpha))
             return target;
     }
     // A copy within one buffer goes through a private copy of the source.
