@@ -103,17 +103,23 @@ HBITMAP ImageList::MakeStore(int capacity, int bits) const
     return CreateBitmap(cx_ * kColumns, cy_ * rows, 1, static_cast<UINT>(bits), nullptr);
 }
 
-// Grows by whole steps of the growth count, keeping every image.
+// Grows by whole steps of the growth count, keeping every image; by at least
+// half again at a time, so that images added one by one copy the store a
+// logarithmic number of times rather than once every few images.
 bool ImageList::Reserve(int count)
 {
     if (count <= capacity_)
         return true;
-    int capacity = capacity_;
-    while (capacity < count) {
-        if (capacity > INT_MAX - grow_)
-            return false;
-        capacity += grow_;
-    }
+    auto steppedTo = [&](int64_t wanted) {
+        int64_t steps = (wanted - capacity_ + grow_ - 1) / grow_;
+        return capacity_ + steps * grow_;
+    };
+    int64_t stepped = steppedTo(std::max<int64_t>(count, int64_t{capacity_} + capacity_ / 2));
+    if (stepped > INT_MAX)
+        stepped = steppedTo(count);
+    if (stepped > INT_MAX)
+        return false;
+    const int capacity = static_cast<int>(stepped);
     HBITMAP images = MakeStore(capacity, bits_);
     HBITMAP masks = masked_ ? MakeStore(capacity, 1) : nullptr;
     if (!images || (masked_ && !masks)) {
