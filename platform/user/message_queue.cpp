@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace ce {
 
@@ -177,6 +178,18 @@ void MessageQueue::NeedsPaintLocked(HWND window)
 void MessageQueue::PaintedLocked(HWND window)
 {
     paint_.erase(std::remove(paint_.begin(), paint_.end(), window), paint_.end());
+}
+
+void MessageQueue::DeferDamageLocked(HWND topLevel)
+{
+    if (std::find(deferredDamage_.begin(), deferredDamage_.end(), topLevel) == deferredDamage_.end())
+        deferredDamage_.push_back(topLevel);
+}
+
+std::vector<HWND> MessageQueue::EndPaintPassLocked()
+{
+    inPaintPass_ = false;
+    return std::exchange(deferredDamage_, {});
 }
 
 void MessageQueue::SetTimerLocked(const QueueTimer& timer)

@@ -67,6 +67,15 @@ public:
     void QuitLocked(int exitCode);
     void NeedsPaintLocked(HWND window);
     void PaintedLocked(HWND window);
+    // From the retrieval of a WM_PAINT to the owner's next retrieval, the
+    // owner is in a paint pass: the top-level windows it draws in are told
+    // to the device once, when the pass ends, rather than at each release
+    // of a device context.
+    void BeginPaintPassLocked() { inPaintPass_ = true; }
+    bool InPaintPassLocked() const { return inPaintPass_; }
+    void DeferDamageLocked(HWND topLevel);
+    // Ends the pass; the windows whose drawing is still to be told.
+    std::vector<HWND> EndPaintPassLocked();
     void SetTimerLocked(const QueueTimer& timer);
     bool KillTimerLocked(HWND window, UINT_PTR id);
     // Whether a timer of this queue calls `proc`.
@@ -109,6 +118,8 @@ private:
     bool quit_ = false;
     int quitCode_ = 0;
     std::vector<HWND> paint_;
+    bool inPaintPass_ = false;
+    std::vector<HWND> deferredDamage_;
     std::vector<QueueTimer> timers_;
     // Kinds (QS_*) added since they were last looked at. A timer is not an
     // entry: it is new when it fell due after timerLook_ (a tick).

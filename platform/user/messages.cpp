@@ -120,20 +120,33 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
     for (;;) {
         std::shared_ptr<SentMessage> sent;
         DWORD timeout = INFINITE;
+        bool retrieved = false;
+        std::vector<HWND> drawn;
         {
             std::lock_guard guard(KernelLock());
             queue->LookedLocked(QS_ALLINPUT);
             sent = queue->TakeSentLocked();
-            if (!sent && queue->RetrieveLocked(*msg, filter, remove)) {
-                if (remove)
-                    NoteKeyMessage(*msg);
+            retrieved = !sent && queue->RetrieveLocked(*msg, filter, remove);
+            if (retrieved && msg->message == WM_PAINT) {
+                queue->BeginPaintPassLocked();
                 return true;
             }
+            // A paint pass ends at the retrieval of anything else, or of
+            // nothing: what it drew is told before the thread goes on or waits.
+            if (!sent && queue->InPaintPassLocked())
+                drawn = queue->EndPaintPassLocked();
             timeout = queue->NextTimerLocked();
         }
+        for (HWND topLevel : drawn)
+            FlushDamage(topLevel);
         if (sent) {
             DeliverSent(sent);
             continue;
+        }
+        if (retrieved) {
+            if (remove)
+                NoteKeyMessage(*msg);
+            return true;
         }
         if (!wait)
             return false;

@@ -380,6 +380,11 @@ CE_API int ReleaseDC(HWND handle, HDC dc)
         std::lock_guard guard(KernelLock());
         auto& table = WindowTable::Instance();
         top = table.TopLevelLocked(table.FindLocked(handle));
+        // Drawing of a paint pass waits in the window's damage for the pass's end.
+        if (top && top->threadId == GetCurrentThreadId() && top->queue && top->queue->InPaintPassLocked()) {
+            top->queue->DeferDamageLocked(top->handle);
+            return 1;
+        }
     }
     if (top)
         FlushDamage(top->handle);
