@@ -170,8 +170,8 @@ void BM_Screenshot480x640(benchmark::State& state)
 }
 BENCHMARK(BM_Screenshot480x640)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Runs a program to its end, reading what it prints.
-void RunToEnd(std::vector<std::string> args)
+// Runs a program to its end, reading what it prints; true when it exits 0.
+bool RunToEnd(std::vector<std::string> args)
 {
     int output = -1;
     const pid_t pid = Spawn(std::move(args), &output);
@@ -179,11 +179,14 @@ void RunToEnd(std::vector<std::string> args)
     while (read(output, chunk, sizeof chunk) > 0) {
     }
     close(output);
-    waitpid(pid, nullptr, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A device with the probe's 200 windows on it, for the whole run: this
-// process's own connection to a device lasts as long as the process.
+// A device with the probe's 200 windows on it, for the whole run. It is
+// waited for through the CLI: this process's own connection to a device
+// lasts as long as the process, and an earlier benchmark's device has gone.
 class WindowsDevice {
 public:
     WindowsDevice() : dir_(TempDirectory())
@@ -193,7 +196,7 @@ public:
             return;
         setenv(CEDEV_DEVICE_ENV, dir_.c_str(), 1);
         probe_ = Spawn({CEDEV_PROBE_PATH, "windows 200"}, &probeOutput_);
-        ready_ = CeWaitDeviceIdle(10000) != FALSE;
+        ready_ = RunToEnd({CEDEV_PATH, "wait-idle"});
     }
     ~WindowsDevice()
     {
