@@ -13,8 +13,10 @@
 // with ERROR_INVALID_WINDOW_HANDLE. Handles are never reused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace cedev {
@@ -32,86 +34,70 @@ inline constexpr int kImageNameChars = 260;
 inline constexpr int kDevicePathChars = 260;  // device paths, as MAX_PATH
 inline constexpr int kParameterChars = 260;   // a program's parameter text
 
-// One list of ids for both directions.
+// Every record of the conversation, in the order of their ids: a request
+// with the reply that answers it, a note (client to server, unanswered) or an
+// event (server to client). The body of each record is the structure of its
+// name below. The ids, the body sizes, what a client may send, which reply
+// answers which request, and the server's handlers all follow from this list
+// alone. A record's id is its place in the list, so a new record goes at the
+// end and changes no other id.
+#define CEDEV_PROTOCOL_RECORDS(REQUEST, NOTE, EVENT) \
+    REQUEST(Hello, HelloReply)                       \
+    REQUEST(CreateWindow, CreateWindowReply)         \
+    REQUEST(DestroyWindow, DestroyWindowReply)       \
+    REQUEST(SetWindowPos, SetWindowPosReply)         \
+    REQUEST(SetForegroundWindow, SetForegroundWindowReply) \
+    REQUEST(GetForegroundWindow, GetForegroundWindowReply) \
+    REQUEST(FindWindow, FindWindowReply)             \
+    REQUEST(PostMessage, PostMessageReply)           \
+    REQUEST(SendMessage, SendMessageReply)           \
+    REQUEST(ClaimName, ClaimNameReply)               \
+    REQUEST(InjectPen, InjectPenReply)               \
+    REQUEST(InjectKey, InjectKeyReply)               \
+    REQUEST(Sync, SyncReply)                         \
+    NOTE(Damage)                                     \
+    NOTE(ReleaseName)                                \
+    NOTE(SendReply)                                  \
+    EVENT(PostedMessageEvent)                        \
+    EVENT(IncomingSendEvent)                         \
+    EVENT(SendResultEvent)                           \
+    EVENT(ActivationEvent)                           \
+    EVENT(PenEvent)                                  \
+    EVENT(KeyEvent)                                  \
+    REQUEST(StartProcess, StartProcessReply)         \
+    REQUEST(TerminateProcess, TerminateProcessReply) \
+    REQUEST(ProcessAt, ProcessAtReply)               \
+    REQUEST(ProcessStatus, ProcessStatusReply)       \
+    REQUEST(Orientation, OrientationReply)           \
+    REQUEST(WaitIdle, WaitIdleReply)                 \
+    REQUEST(Shutdown, ShutdownReply)                 \
+    REQUEST(WatchScreen, WatchScreenReply)           \
+    NOTE(IdleReport)                                 \
+    EVENT(ProcessExitEvent)                          \
+    EVENT(RotationEvent)                             \
+    EVENT(IdleQueryEvent)                            \
+    EVENT(ScreenDamageEvent)                         \
+    REQUEST(WindowInfo, WindowInfoReply)             \
+    REQUEST(SetWindowText, SetWindowTextReply)       \
+    REQUEST(SetExStyle, SetExStyleReply)             \
+    REQUEST(SetCursor, SetCursorReply)               \
+    REQUEST(DumpWindows, DumpWindowsReply)           \
+    NOTE(WindowDumpReport)                           \
+    EVENT(WindowDumpQueryEvent)
+
+// What a record is to the two ends.
+enum class RecordKind : uint8_t { None, Request, Reply, Note, Event };
+
+#define CEDEV_ID_PAIR(request, reply) request, reply,
+#define CEDEV_ID(name) name,
+// One list of ids for both directions; no record has id 0.
 enum class MessageId : uint16_t {
-    // Requests (client to server) and their replies.
-    Hello = 1,
-    HelloReply,
-    CreateWindow,
-    CreateWindowReply,
-    DestroyWindow,
-    DestroyWindowReply,
-    SetWindowPos,
-    SetWindowPosReply,
-    SetForegroundWindow,
-    SetForegroundWindowReply,
-    GetForegroundWindow,
-    GetForegroundWindowReply,
-    FindWindow,
-    FindWindowReply,
-    PostMessage,
-    PostMessageReply,
-    SendMessage,
-    SendMessageReply,
-    ClaimName,
-    ClaimNameReply,
-    InjectPen,
-    InjectPenReply,
-    InjectKey,
-    InjectKeyReply,
-    Sync,
-    SyncReply,
-    // Notes (client to server, no reply).
-    Damage,
-    ReleaseName,
-    SendReply,
-    // Events (server to client).
-    PostedMessageEvent,
-    IncomingSendEvent,
-    SendResultEvent,
-    ActivationEvent,
-    PenEvent,
-    KeyEvent,
-    // Processes, the device as a whole, and its front ends (requests, their
-    // replies, notes and events, in the order of the records below).
-    StartProcess,
-    StartProcessReply,
-    TerminateProcess,
-    TerminateProcessReply,
-    ProcessAt,
-    ProcessAtReply,
-    ProcessStatus,
-    ProcessStatusReply,
-    Orientation,
-    OrientationReply,
-    WaitIdle,
-    WaitIdleReply,
-    Shutdown,
-    ShutdownReply,
-    WatchScreen,
-    WatchScreenReply,
-    IdleReport,
-    ProcessExitEvent,
-    RotationEvent,
-    IdleQueryEvent,
-    ScreenDamageEvent,
-    // Windows of other processes.
-    WindowInfo,
-    WindowInfoReply,
-    SetWindowText,
-    SetWindowTextReply,
-    SetExStyle,
-    SetExStyleReply,
-    // The cursor.
-    SetCursor,
-    SetCursorReply,
-    // The window dump.
-    DumpWindows,
-    DumpWindowsReply,
-    WindowDumpReport,
-    WindowDumpQueryEvent,
+    None = 0,
+    CEDEV_PROTOCOL_RECORDS(CEDEV_ID_PAIR, CEDEV_ID, CEDEV_ID)
     Count
 };
+#undef CEDEV_ID_PAIR
+#undef CEDEV_ID
 
 struct MessageHeader {
     uint32_t size;     // bytes of header and body together
@@ -665,37 +651,76 @@ struct WindowDumpQueryEvent {
     uint64_t queryId;
 };
 
+// The tables that follow from the list, indexed by id. Each is written in
+// the list's order, so entry i describes the record whose id is i.
+namespace records {
+
+#define CEDEV_KIND_PAIR(request, reply) RecordKind::Request, RecordKind::Reply,
+#define CEDEV_KIND_NOTE(name) RecordKind::Note,
+#define CEDEV_KIND_EVENT(name) RecordKind::Event,
+inline constexpr RecordKind kKinds[] = {
+    RecordKind::None, CEDEV_PROTOCOL_RECORDS(CEDEV_KIND_PAIR, CEDEV_KIND_NOTE, CEDEV_KIND_EVENT)};
+#undef CEDEV_KIND_PAIR
+#undef CEDEV_KIND_NOTE
+#undef CEDEV_KIND_EVENT
+
+#define CEDEV_SIZE_PAIR(request, reply) uint32_t(sizeof(request)), uint32_t(sizeof(reply)),
+#define CEDEV_SIZE(name) uint32_t(sizeof(name)),
+inline constexpr uint32_t kBodySizes[] = {0, CEDEV_PROTOCOL_RECORDS(CEDEV_SIZE_PAIR, CEDEV_SIZE, CEDEV_SIZE)};
+#undef CEDEV_SIZE_PAIR
+#undef CEDEV_SIZE
+
+// A request's reply and a reply's request; None for notes and events.
+#define CEDEV_PARTNER_PAIR(request, reply) MessageId::reply, MessageId::request,
+#define CEDEV_NO_PARTNER(name) MessageId::None,
+inline constexpr MessageId kPartners[] = {
+    MessageId::None, CEDEV_PROTOCOL_RECORDS(CEDEV_PARTNER_PAIR, CEDEV_NO_PARTNER, CEDEV_NO_PARTNER)};
+#undef CEDEV_PARTNER_PAIR
+#undef CEDEV_NO_PARTNER
+
+// Each body names the id the list gives it.
+#define CEDEV_ID_CHECK_PAIR(request, reply)                                                      \
+    static_assert(request::kId == MessageId::request, #request " names another id than its own"); \
+    static_assert(reply::kId == MessageId::reply, #reply " names another id than its own");
+#define CEDEV_ID_CHECK(name) static_assert(name::kId == MessageId::name, #name " names another id than its own");
+CEDEV_PROTOCOL_RECORDS(CEDEV_ID_CHECK_PAIR, CEDEV_ID_CHECK, CEDEV_ID_CHECK)
+#undef CEDEV_ID_CHECK_PAIR
+#undef CEDEV_ID_CHECK
+
+inline constexpr size_t kIds = static_cast<size_t>(MessageId::Count);
+static_assert(std::size(kKinds) == kIds && std::size(kBodySizes) == kIds && std::size(kPartners) == kIds,
+              "every table has one entry per id");
+
+constexpr size_t Index(MessageId id)
+{
+    const auto index = static_cast<size_t>(id);
+    return index < kIds ? index : 0;
+}
+
+}  // namespace records
+
+constexpr RecordKind KindOf(MessageId id)
+{
+    return records::kKinds[records::Index(id)];
+}
+
 // The body size that each id must have; 0 for ids that never travel.
 constexpr uint32_t BodySize(MessageId id)
 {
-    switch (id) {
-#define CEDEV_RECORD(T) \
-    case MessageId::T: return sizeof(T);
-        CEDEV_RECORD(Hello) CEDEV_RECORD(HelloReply) CEDEV_RECORD(CreateWindow) CEDEV_RECORD(CreateWindowReply)
-        CEDEV_RECORD(DestroyWindow) CEDEV_RECORD(DestroyWindowReply) CEDEV_RECORD(SetWindowPos)
-        CEDEV_RECORD(SetWindowPosReply) CEDEV_RECORD(SetForegroundWindow) CEDEV_RECORD(SetForegroundWindowReply)
-        CEDEV_RECORD(GetForegroundWindow) CEDEV_RECORD(GetForegroundWindowReply) CEDEV_RECORD(FindWindow)
-        CEDEV_RECORD(FindWindowReply) CEDEV_RECORD(PostMessage) CEDEV_RECORD(PostMessageReply)
-        CEDEV_RECORD(SendMessage) CEDEV_RECORD(SendMessageReply) CEDEV_RECORD(ClaimName) CEDEV_RECORD(ClaimNameReply)
-        CEDEV_RECORD(InjectPen) CEDEV_RECORD(InjectPenReply) CEDEV_RECORD(InjectKey) CEDEV_RECORD(InjectKeyReply)
-        CEDEV_RECORD(Sync) CEDEV_RECORD(SyncReply) CEDEV_RECORD(Damage) CEDEV_RECORD(ReleaseName)
-        CEDEV_RECORD(SendReply) CEDEV_RECORD(PostedMessageEvent) CEDEV_RECORD(IncomingSendEvent)
-        CEDEV_RECORD(SendResultEvent) CEDEV_RECORD(ActivationEvent) CEDEV_RECORD(PenEvent) CEDEV_RECORD(KeyEvent)
-        CEDEV_RECORD(StartProcess) CEDEV_RECORD(StartProcessReply) CEDEV_RECORD(TerminateProcess)
-        CEDEV_RECORD(TerminateProcessReply) CEDEV_RECORD(ProcessAt) CEDEV_RECORD(ProcessAtReply)
-        CEDEV_RECORD(ProcessStatus) CEDEV_RECORD(ProcessStatusReply) CEDEV_RECORD(Orientation)
-        CEDEV_RECORD(OrientationReply) CEDEV_RECORD(WaitIdle) CEDEV_RECORD(WaitIdleReply) CEDEV_RECORD(Shutdown)
-        CEDEV_RECORD(ShutdownReply) CEDEV_RECORD(WatchScreen) CEDEV_RECORD(WatchScreenReply)
-        CEDEV_RECORD(IdleReport) CEDEV_RECORD(ProcessExitEvent) CEDEV_RECORD(RotationEvent)
-        CEDEV_RECORD(IdleQueryEvent) CEDEV_RECORD(ScreenDamageEvent) CEDEV_RECORD(WindowInfo)
-        CEDEV_RECORD(WindowInfoReply) CEDEV_RECORD(SetWindowText) CEDEV_RECORD(SetWindowTextReply)
-        CEDEV_RECORD(SetCursor) CEDEV_RECORD(SetCursorReply) CEDEV_RECORD(DumpWindows)
-        CEDEV_RECORD(DumpWindowsReply) CEDEV_RECORD(WindowDumpReport) CEDEV_RECORD(WindowDumpQueryEvent)
-        CEDEV_RECORD(SetExStyle) CEDEV_RECORD(SetExStyleReply)
-#undef CEDEV_RECORD
-    default:
-        return 0;
-    }
+    return records::kBodySizes[records::Index(id)];
+}
+
+// The reply that answers a request; None for any other record.
+constexpr MessageId ReplyTo(MessageId request)
+{
+    return KindOf(request) == RecordKind::Request ? records::kPartners[records::Index(request)] : MessageId::None;
+}
+
+// What the server reads from a client: requests and notes, never a reply or
+// an event.
+constexpr bool ClientMaySend(MessageId id)
+{
+    return KindOf(id) == RecordKind::Request || KindOf(id) == RecordKind::Note;
 }
 
 // Descriptors that a client may send beside a record of this id: a send

@@ -30,46 +30,6 @@ void CloseAll(const std::vector<int>& fds)
         close(fd);
 }
 
-bool ClientMaySend(MessageId id)
-{
-    switch (id) {
-    case MessageId::Hello:
-    case MessageId::CreateWindow:
-    case MessageId::DestroyWindow:
-    case MessageId::SetWindowPos:
-    case MessageId::SetForegroundWindow:
-    case MessageId::GetForegroundWindow:
-    case MessageId::FindWindow:
-    case MessageId::PostMessage:
-    case MessageId::SendMessage:
-    case MessageId::ClaimName:
-    case MessageId::InjectPen:
-    case MessageId::InjectKey:
-    case MessageId::Sync:
-    case MessageId::Damage:
-    case MessageId::ReleaseName:
-    case MessageId::SendReply:
-    case MessageId::StartProcess:
-    case MessageId::TerminateProcess:
-    case MessageId::ProcessAt:
-    case MessageId::ProcessStatus:
-    case MessageId::Orientation:
-    case MessageId::WaitIdle:
-    case MessageId::Shutdown:
-    case MessageId::WatchScreen:
-    case MessageId::IdleReport:
-    case MessageId::WindowInfo:
-    case MessageId::SetWindowText:
-    case MessageId::SetExStyle:
-    case MessageId::SetCursor:
-    case MessageId::DumpWindows:
-    case MessageId::WindowDumpReport:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 ClientConnection::ClientConnection(ClientId id, int fd) : id_(id), fd_(fd) {}

@@ -71,39 +71,18 @@ private:
     void Log(const std::string& line) const;
     bool Handle(ClientConnection& client, const MessageHeader& header, const std::vector<char>& body);
 
-    // Request handlers, named as the requests they answer.
-    bool Hello(ClientConnection& client, uint32_t serial, const std::vector<char>& body);
+    // Request and note handlers, one for each that the list names and named
+    // after it. A hello is refused, before its body is read as one, when it
+    // is of another version or size or comes a second time.
+    bool RefuseHello(ClientConnection& client, uint32_t serial, const std::vector<char>& body);
     std::string HelloRefusal(const ClientConnection& client, uint32_t version, size_t size) const;
-    bool CreateWindow(ClientConnection& client, uint32_t serial, const cedev::CreateWindow& request);
-    bool DestroyWindow(ClientConnection& client, uint32_t serial, const cedev::DestroyWindow& request);
-    bool SetWindowPos(ClientConnection& client, uint32_t serial, const cedev::SetWindowPos& request);
-    bool SetForegroundWindow(ClientConnection& client, uint32_t serial, const cedev::SetForegroundWindow& request);
-    bool GetForegroundWindow(ClientConnection& client, uint32_t serial, const cedev::GetForegroundWindow& request);
-    bool FindWindow(ClientConnection& client, uint32_t serial, const cedev::FindWindow& request);
-    bool PostMessage(ClientConnection& client, uint32_t serial, const cedev::PostMessage& request);
-    bool SendMessage(ClientConnection& client, uint32_t serial, const cedev::SendMessage& request);
-    bool ClaimName(ClientConnection& client, uint32_t serial, const cedev::ClaimName& request);
-    bool InjectPen(ClientConnection& client, uint32_t serial, const cedev::InjectPen& request);
-    bool InjectKey(ClientConnection& client, uint32_t serial, const cedev::InjectKey& request);
-    bool Sync(ClientConnection& client, uint32_t serial, const cedev::Sync& request);
-    bool Damage(ClientConnection& client, uint32_t serial, const cedev::Damage& request);
-    bool ReleaseName(ClientConnection& client, uint32_t serial, const cedev::ReleaseName& request);
-    bool SendReply(ClientConnection& client, uint32_t serial, const cedev::SendReply& request);
-    bool StartProcess(ClientConnection& client, uint32_t serial, const cedev::StartProcess& request);
-    bool TerminateProcess(ClientConnection& client, uint32_t serial, const cedev::TerminateProcess& request);
-    bool ProcessAt(ClientConnection& client, uint32_t serial, const cedev::ProcessAt& request);
-    bool ProcessStatus(ClientConnection& client, uint32_t serial, const cedev::ProcessStatus& request);
-    bool Orientation(ClientConnection& client, uint32_t serial, const cedev::Orientation& request);
-    bool WaitIdle(ClientConnection& client, uint32_t serial, const cedev::WaitIdle& request);
-    bool Shutdown(ClientConnection& client, uint32_t serial, const cedev::Shutdown& request);
-    bool WatchScreen(ClientConnection& client, uint32_t serial, const cedev::WatchScreen& request);
-    bool IdleReport(ClientConnection& client, uint32_t serial, const cedev::IdleReport& request);
-    bool WindowInfo(ClientConnection& client, uint32_t serial, const cedev::WindowInfo& request);
-    bool SetWindowText(ClientConnection& client, uint32_t serial, const cedev::SetWindowText& request);
-    bool SetExStyle(ClientConnection& client, uint32_t serial, const cedev::SetExStyle& request);
-    bool SetCursor(ClientConnection& client, uint32_t serial, const cedev::SetCursor& request);
-    bool DumpWindows(ClientConnection& client, uint32_t serial, const cedev::DumpWindows& request);
-    bool WindowDumpReport(ClientConnection& client, uint32_t serial, const cedev::WindowDumpReport& request);
+#define CEDEV_HANDLER(name) bool name(ClientConnection& client, uint32_t serial, const cedev::name& request);
+#define CEDEV_REQUEST_HANDLER(request, reply) CEDEV_HANDLER(request)
+#define CEDEV_NO_HANDLER(name)
+    CEDEV_PROTOCOL_RECORDS(CEDEV_REQUEST_HANDLER, CEDEV_HANDLER, CEDEV_NO_HANDLER)
+#undef CEDEV_HANDLER
+#undef CEDEV_REQUEST_HANDLER
+#undef CEDEV_NO_HANDLER
 
     // Processes, idleness and the screen's watchers (device_handlers.cpp).
     void WatchProcess(DeviceProcess& process);

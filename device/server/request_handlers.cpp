@@ -51,46 +51,22 @@ constexpr uint64_t AsHandle(int64_t value)
 bool DeviceServer::Handle(ClientConnection& client, const MessageHeader& header, const std::vector<char>& body)
 {
     const uint32_t serial = header.serial;
-    if (header.id == MessageId::Hello)
-        return Hello(client, serial, body);
-    if (!client.greeted) {
+    if (header.id == MessageId::Hello) {
+        if (RefuseHello(client, serial, body))
+            return true;
+    } else if (!client.greeted) {
         Drop(client.Id(), "request before hello");
         return false;
     }
     switch (header.id) {
-#define CEDEV_HANDLE(T) \
-    case MessageId::T: return T(client, serial, BodyAs<cedev::T>(body));
-        CEDEV_HANDLE(CreateWindow)
-        CEDEV_HANDLE(DestroyWindow)
-        CEDEV_HANDLE(SetWindowPos)
-        CEDEV_HANDLE(SetForegroundWindow)
-        CEDEV_HANDLE(GetForegroundWindow)
-        CEDEV_HANDLE(FindWindow)
-        CEDEV_HANDLE(PostMessage)
-        CEDEV_HANDLE(SendMessage)
-        CEDEV_HANDLE(ClaimName)
-        CEDEV_HANDLE(InjectPen)
-        CEDEV_HANDLE(InjectKey)
-        CEDEV_HANDLE(Sync)
-        CEDEV_HANDLE(Damage)
-        CEDEV_HANDLE(ReleaseName)
-        CEDEV_HANDLE(SendReply)
-        CEDEV_HANDLE(StartProcess)
-        CEDEV_HANDLE(TerminateProcess)
-        CEDEV_HANDLE(ProcessAt)
-        CEDEV_HANDLE(ProcessStatus)
-        CEDEV_HANDLE(Orientation)
-        CEDEV_HANDLE(WaitIdle)
-        CEDEV_HANDLE(Shutdown)
-        CEDEV_HANDLE(WatchScreen)
-        CEDEV_HANDLE(IdleReport)
-        CEDEV_HANDLE(WindowInfo)
-        CEDEV_HANDLE(SetWindowText)
-        CEDEV_HANDLE(SetExStyle)
-        CEDEV_HANDLE(SetCursor)
-        CEDEV_HANDLE(DumpWindows)
-        CEDEV_HANDLE(WindowDumpReport)
-#undef CEDEV_HANDLE
+#define CEDEV_SERVE(name) \
+    case MessageId::name: return name(client, serial, BodyAs<cedev::name>(body));
+#define CEDEV_SERVE_REQUEST(request, reply) CEDEV_SERVE(request)
+#define CEDEV_SERVE_NONE(name)
+        CEDEV_PROTOCOL_RECORDS(CEDEV_SERVE_REQUEST, CEDEV_SERVE, CEDEV_SERVE_NONE)
+#undef CEDEV_SERVE
+#undef CEDEV_SERVE_REQUEST
+#undef CEDEV_SERVE_NONE
     default:
         Drop(client.Id(), "unexpected record");
         return false;
@@ -107,19 +83,26 @@ std::string DeviceServer::HelloRefusal(const ClientConnection& client, uint32_t 
     return "a hello of " + std::to_string(size) + " bytes";
 }
 
-bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const std::vector<char>& body)
+// A hello of another version may have another size; its version comes
+// first so that it can be refused with a clear answer.
+bool DeviceServer::RefuseHello(ClientConnection& client, uint32_t serial, const std::vector<char>& body)
 {
     uint32_t version = 0;
     std::memcpy(&version, body.data(), sizeof(version));
+    if (version == kProtocolVersion && body.size() == sizeof(cedev::Hello) && !client.greeted)
+        return false;
+    Log("refusing " + HelloRefusal(client, version, body.size()));
     HelloReply reply{};
     reply.serverVersion = kProtocolVersion;
-    if (version != kProtocolVersion || body.size() != sizeof(cedev::Hello) || client.greeted) {
-        Log("refusing " + HelloRefusal(client, version, body.size()));
-        client.Send(reply, serial);
-        client.closeAfterFlush = true;
-        return true;
-    }
-    auto hello = BodyAs<cedev::Hello>(body);
+    client.Send(reply, serial);
+    client.closeAfterFlush = true;
+    return true;
+}
+
+bool DeviceServer::Hello(ClientConnection& client, uint32_t serial, const cedev::Hello& hello)
+{
+    HelloReply reply{};
+    reply.serverVersion = kProtocolVersion;
     auto image = NameField(hello.imageName, kImageNameChars);
     if (!image) {
         Drop(client.Id(), "malformed hello");

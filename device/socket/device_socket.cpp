@@ -112,11 +112,14 @@ bool DeviceSocket::Read(Record& record)
     return true;
 }
 
+// Records of other serials (events, replies to sends not waited for) are
+// passed over; a record of this serial that is not the reply the request
+// names is refused, as a server that answers out of turn cannot be followed.
 bool DeviceSocket::ReadReply(MessageId id, Record& record)
 {
     while (Read(record)) {
-        if (record.header.id == id && record.header.serial == serial_)
-            return true;
+        if (record.header.serial == serial_)
+            return record.header.id == id;
     }
     return false;
 }

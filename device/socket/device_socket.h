@@ -31,10 +31,12 @@ public:
     // The server's answer to hello; nothing when it did not answer. The
     // framebuffer's descriptor waits in TakeDescriptor.
     std::optional<HelloReply> Greet(const std::u16string& imageName = u"cedev");
-    // Sends a request and answers its reply, passing over events.
+    // Sends a request and answers its reply, passing over events; nothing
+    // when the server answers with another record than the request's reply.
     template <class Reply, class Request>
     std::optional<Reply> Call(const Request& request)
     {
+        static_assert(ReplyTo(Request::kId) == Reply::kId, "a request is answered by its own reply");
         if (!Send(request))
             return std::nullopt;
         Record record;

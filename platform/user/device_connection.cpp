@@ -266,6 +266,9 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
     pending_.erase(serial);
     if (!call.done)
         EndProgram("cedev: the device server has gone away");
+    if (call.answer != replyId)
+        EndProgram("cedev: the device server answered request " + std::to_string(static_cast<unsigned>(id)) +
+                   " with record " + std::to_string(static_cast<unsigned>(call.answer)));
     if (call.body.size() < cedev::BodySize(replyId))
         call.body.resize(cedev::BodySize(replyId));
     if (fds)
@@ -370,6 +373,7 @@ void DeviceConnection::ReaderLoop()
         auto it = pending_.find(header.serial);
         if (it == pending_.end())
             continue;
+        it->second->answer = header.id;
         it->second->body = std::move(body);
         it->second->fds = std::move(fds);
         it->second->done = true;

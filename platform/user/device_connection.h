@@ -36,10 +36,12 @@ public:
 
     // Sends `request` (with the descriptor `passFd` beside it when it is not
     // -1; it stays the caller's) and answers its reply, whose descriptors go
-    // to `fds` or are closed.
+    // to `fds` or are closed. A server that answers with any other record
+    // cannot be followed further, and the program ends as when it is gone.
     template <class Reply, class Request>
     Reply Call(const Request& request, std::vector<int>* fds = nullptr, int passFd = -1)
     {
+        static_assert(cedev::ReplyTo(Request::kId) == Reply::kId, "a request is answered by its own reply");
         std::vector<char> body = CallRaw(Request::kId, &request, sizeof(request), Reply::kId, fds, passFd);
         Reply reply;
         std::memcpy(&reply, body.data(), sizeof(reply));
@@ -83,6 +85,7 @@ private:
 
     struct PendingCall {
         bool done = false;
+        cedev::MessageId answer = cedev::MessageId::None;  // the id of the record that came
         std::vector<char> body;
         std::vector<int> fds;
     };

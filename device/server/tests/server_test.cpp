@@ -97,6 +97,29 @@ TEST_F(ServerTest, AMalformedRequestDropsOnlyItsClient)
     close(good);
 }
 
+// A reply answers the server's own request, and the server asks clients
+// nothing with a reply: a client that sends one, of the right size and
+// after its hello, is dropped like any record it may not send.
+TEST_F(ServerTest, AReplyFromAClientIsRefused)
+{
+    for (uint16_t value = 1; value < uint16_t(MessageId::Count); ++value) {
+        const auto id = MessageId(value);
+        if (KindOf(id) != RecordKind::Reply)
+            continue;
+        int fd = Connect();
+        Greet(fd);
+        MessageHeader header{};
+        std::vector<char> body;
+        ASSERT_TRUE(Receive(fd, header, body));
+        const MessageHeader reply{uint32_t(sizeof(MessageHeader) + BodySize(id)), id, 0, 2};
+        std::vector<char> bytes(reply.size, 0);
+        std::memcpy(bytes.data(), &reply, sizeof(reply));
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        EXPECT_FALSE(Receive(fd, header, body)) << "reply " << value;
+        close(fd);
+    }
+}
+
 TEST_F(ServerTest, ABadHandleIsAnsweredWithAnError)
 {
     int fd = Connect();
