@@ -4,6 +4,7 @@
 #pragma once
 
 #include "protocol/protocol.h"
+#include "protocol/record_stream.h"
 #include "server/window_stack.h"
 
 #include <sys/socket.h>
@@ -35,7 +36,7 @@ public:
     std::vector<int> TakeRecordFds() { return std::move(recordFds_); }
 
     // Bytes of a record that has not fully arrived.
-    bool HasPartialRecord() const { return input_.size() > inputStart_; }
+    bool HasPartialRecord() const { return stream_.Buffered() > 0; }
 
     // Queues the record with copies of `fds`; false, with nothing queued,
     // when the server has no descriptor left for a copy.
@@ -66,20 +67,14 @@ private:
         size_t sent = 0;
     };
     bool Queue(MessageId id, uint32_t serial, const void* body, size_t size, const std::vector<int>& fds);
-    void KeepDescriptors(msghdr& msg);
-    bool TakeDescriptors(const MessageHeader& header, std::string& error);
-    void CloseRecordFds();
 
     ClientId id_;
     int fd_;
-    std::vector<char> input_;
-    size_t inputStart_ = 0;
+    RecordStream stream_;
     std::deque<Outgoing> outgoing_;
     size_t outgoingBytes_ = 0;
     size_t outgoingFds_ = 0;
-    std::deque<int> receivedFds_;  // arrived, not yet claimed by a record
     std::vector<int> recordFds_;   // those of the record last returned
-    bool lostFds_ = false;         // descriptors were cut off on arrival
 };
 
 }  // namespace cedev

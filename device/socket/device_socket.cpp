@@ -1,10 +1,8 @@
 #include "socket/device_socket.h"
 
-#include "protocol/descriptors.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,6 +27,7 @@ bool DeviceSocket::Connect(const std::filesystem::path& device)
         return false;
     path.copy(address.sun_path, path.size());
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    stream_ = std::make_unique<RecordStream>(fd_);
     return fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
 }
 
@@ -45,40 +44,17 @@ std::optional<HelloReply> DeviceSocket::Greet(const std::u16string& imageName)
 
 bool DeviceSocket::Write(MessageId id, const void* body, size_t size)
 {
-    MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id, 0, ++serial_};
-    const auto* headerBytes = reinterpret_cast<const char*>(&header);
-    std::vector<char> record(headerBytes, headerBytes + sizeof(header));
-    record.insert(record.end(), static_cast<const char*>(body), static_cast<const char*>(body) + size);
-    size_t sent = 0;
-    while (sent < record.size()) {
-        ssize_t n = send(fd_, record.data() + sent, record.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
+    return stream_ && stream_->Send(id, ++serial_, body, size);
 }
 
-bool DeviceSocket::ReadExactly(void* data, size_t size)
+bool DeviceSocket::Fill(size_t bytes)
 {
-    auto* bytes = static_cast<char*>(data);
-    DescriptorRoom<4> control;
-    while (size > 0) {
-        iovec part{bytes, size};
-        msghdr message{};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        ReceiveDescriptorsInto(message, control);
-        ssize_t n = recvmsg(fd_, &message, MSG_CMSG_CLOEXEC);
+    while (stream_->Buffered() < bytes) {
+        ssize_t n = stream_->Receive(0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        CollectDescriptors(message, received_);
-        bytes += n;
-        size -= static_cast<size_t>(n);
     }
     return true;
 }
@@ -103,11 +79,11 @@ bool DeviceSocket::Read(Record& record)
 {
     CloseReceived();
     MessageHeader& header = record.header;
-    if (!ReadExactly(&header, sizeof(header)) || header.size < sizeof(header) || header.size > kMaxRecordSize)
+    if (!stream_ || !Fill(sizeof(header)) || !stream_->PeekHeader(header))
         return false;
-    record.body.resize(header.size - sizeof(header));
-    if (!ReadExactly(record.body.data(), record.body.size()))
+    if (!RecordStream::Framed(header) || !Fill(header.size))
         return false;
+    stream_->Take(header, record.body, received_);
     record.body.resize(std::max<size_t>(record.body.size(), BodySize(header.id)));
     return true;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "protocol/protocol.h"
+#include "protocol/record_stream.h"
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,10 +77,11 @@ public:
 private:
     bool Write(MessageId id, const void* body, size_t size);
     bool ReadReply(MessageId id, Record& record);
-    bool ReadExactly(void* data, size_t size);
+    bool Fill(size_t bytes);
     void CloseReceived();
 
     int fd_ = -1;
+    std::unique_ptr<RecordStream> stream_;
     uint32_t serial_ = 0;
     std::vector<int> received_;  // descriptors of the last record
 };

@@ -4,7 +4,7 @@
 #include "kernel/device_dir.h"
 #include "kernel/named_objects.h"
 #include "kernel/trace.h"
-#include "protocol/descriptors.h"
+#include "protocol/record_stream.h"
 
 #include <ce/cedev.h>
 #include "user/user_internal.h"
@@ -134,6 +134,7 @@ bool DeviceConnection::Connect(const std::string& directory, std::string& failur
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    stream_ = std::make_unique<cedev::RecordStream>(fd_);
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     damageSentAt_ = Clock::Instance().Now() - kRefreshPeriodMs;
     if (path.size() >= sizeof(address.sun_path) || fd_ < 0) {
@@ -194,33 +195,12 @@ void DeviceConnection::Write(MessageId id, uint32_t serial, const void* body, si
     SendLocked(id, serial, body, size, passFd);
 }
 
-// A descriptor travels with the record's first byte, so the server has it by
-// the time the record is whole.
+// A write that fails leaves the end of the connection to the reader.
 void DeviceConnection::SendLocked(MessageId id, uint32_t serial, const void* body, size_t size, int passFd)
 {
-    MessageHeader header{static_cast<uint32_t>(sizeof(MessageHeader) + size), id,
-                         static_cast<uint16_t>(passFd >= 0 ? 1 : 0), serial};
-    CE_TRACE(Protocol, "send id=%u serial=%u size=%u fds=%u", static_cast<unsigned>(id), serial, header.size,
-             unsigned{header.fdCount});
-    char record[cedev::kMaxRecordSize];
-    std::memcpy(record, &header, sizeof(header));
-    std::memcpy(record + sizeof(header), body, size);
-    cedev::DescriptorRoom<1> control;
-    size_t sent = 0;
-    while (sent < header.size) {
-        iovec iov{record + sent, header.size - sent};
-        msghdr msg{};
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        if (sent == 0 && passFd >= 0)
-            cedev::AttachDescriptors(msg, control, &passFd, 1);
-        ssize_t n = sendmsg(fd_, &msg, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;  // the reader sees the end of the connection
-        sent += static_cast<size_t>(n);
-    }
+    CE_TRACE(Protocol, "send id=%u serial=%u size=%u fds=%u", static_cast<unsigned>(id), serial,
+             static_cast<unsigned>(sizeof(MessageHeader) + size), passFd >= 0 ? 1u : 0u);
+    stream_->Send(id, serial, body, size, passFd >= 0 ? &passFd : nullptr, passFd >= 0 ? 1 : 0);
 }
 
 void DeviceConnection::SendHeldDamageLocked()
@@ -311,44 +291,23 @@ bool DeviceConnection::AwaitInput()
 
 bool DeviceConnection::Fill(size_t bytes)
 {
-    while (input_.size() - inputStart_ < bytes) {
-        if (inputStart_ > 0) {
-            input_.erase(input_.begin(), input_.begin() + static_cast<ptrdiff_t>(inputStart_));
-            inputStart_ = 0;
-        }
-        char chunk[65536];
-        iovec iov{chunk, sizeof(chunk)};
-        cedev::DescriptorRoom<8> control;
-        msghdr msg{};
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        cedev::ReceiveDescriptorsInto(msg, control);
-        ssize_t n = recvmsg(fd_, &msg, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+    while (stream_->Buffered() < bytes) {
+        ssize_t n = stream_->Receive(MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || (errno == EAGAIN && AwaitInput())))
             continue;
         if (n <= 0)
             return false;
-        cedev::CollectDescriptors(msg, receivedFds_);
-        input_.insert(input_.end(), chunk, chunk + n);
     }
     return true;
 }
 
 bool DeviceConnection::ReadRecord(MessageHeader& header, std::vector<char>& body, std::vector<int>& fds)
 {
-    if (!Fill(sizeof(MessageHeader)))
+    if (!Fill(sizeof(MessageHeader)) || !stream_->PeekHeader(header))
         return false;
-    std::memcpy(&header, input_.data() + inputStart_, sizeof(header));
-    if (header.size < sizeof(MessageHeader) || header.size > cedev::kMaxRecordSize || !Fill(header.size))
+    if (!cedev::RecordStream::Framed(header) || !Fill(header.size))
         return false;
-    const char* start = input_.data() + inputStart_ + sizeof(MessageHeader);
-    body.assign(start, start + header.size - sizeof(MessageHeader));
-    inputStart_ += header.size;
-    fds.clear();
-    for (uint16_t i = 0; i < header.fdCount && !receivedFds_.empty(); ++i) {
-        fds.push_back(receivedFds_.front());
-        receivedFds_.pop_front();
-    }
+    stream_->Take(header, body, fds);
     CE_TRACE(Protocol, "receive id=%u serial=%u size=%u fds=%zu", static_cast<unsigned>(header.id), header.serial,
              header.size, fds.size());
     return true;

@@ -9,14 +9,15 @@
 #pragma once
 
 #include "protocol/protocol.h"
+#include "protocol/record_stream.h"
 
 #include <ce/types.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -102,10 +103,8 @@ private:
     uint32_t nextSerial_ = 1;
     bool broken_ = false;
 
-    // Reader thread only.
-    std::vector<char> input_;
-    size_t inputStart_ = 0;
-    std::deque<int> receivedFds_;
+    // Sends under writeLock_; reads on the reader thread alone.
+    std::unique_ptr<cedev::RecordStream> stream_;
 
     // Changed by the reader thread when the device rotates.
     std::atomic<int> screenWidth_ = 0;
