@@ -23,8 +23,9 @@
 
 #ifndef RC_INVOKED
 // lParam1 and lParam2 depend on the message: for CPL_DBLCLK lParam1 is the
-// applet's index (the start page, by the pocket platform's convention);
-// for CPL_NEWINQUIRE lParam1 is the index and lParam2 the record to fill.
+// applet's index and lParam2 its lData, or the start page that the control
+// panel was given on its command line; for CPL_NEWINQUIRE lParam1 is the
+// index and lParam2 the record to fill.
 typedef LONG(APIENTRY* APPLET_PROC)(HWND controlPanel, UINT message, LPARAM lParam1, LPARAM lParam2);
 
 typedef struct tagCPLINFO {
