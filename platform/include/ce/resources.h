@@ -28,10 +28,12 @@
 
 // The compiled resources a module carries, as one exported array that the
 // build generates from the module's script; libce finds it by this name,
-// in a loaded module and in a module's file alike.
+// in a loaded module and in a module's file alike. Every module has its own
+// array of the same name, so it is exported protected: a program's array
+// never stands in for the one of a module it loads.
 #define CE_MODULE_RESOURCES_SYMBOL "CeModuleResources"
 #define CE_MODULE_RESOURCES(size)                                                                               \
-    CE_EXTERN_C __attribute__((visibility("default"), used, aligned(4))) const unsigned char CeModuleResources[size]
+    CE_EXTERN_C __attribute__((visibility("protected"), used, aligned(4))) const unsigned char CeModuleResources[size]
 
 #ifndef RC_INVOKED
 CE_BEGIN_DECLS
