@@ -54,7 +54,10 @@ class ComboBox {
 public:
     ComboBox(HWND window, const CREATESTRUCTW& create);
     ~ComboBox();
-    bool Create(const CREATESTRUCTW& create);
+    // Makes the list (and the edit of a drop-down) once it is the window's;
+    // the destructor takes them down.
+    bool OnCreate(const CREATESTRUCTW& create);
+    void OnDestroy() {}
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // What the combo box does with a message to its edit before the edit does.
     std::optional<LRESULT> FromEdit(UINT message, WPARAM wParam, LPARAM lParam);
@@ -133,7 +136,7 @@ ComboBox::~ComboBox()
 
 // The height given at creation is the field and its dropped list together,
 // as dialog templates give it; the window keeps only the field's height.
-bool ComboBox::Create(const CREATESTRUCTW& create)
+bool ComboBox::OnCreate(const CREATESTRUCTW& create)
 {
     DWORD listStyle = WS_POPUP | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     if (style_ & CBS_SORT)
@@ -665,23 +668,7 @@ void ComboBox::PaintButton(HDC dc, const RECT& button) const
 
 LRESULT CALLBACK ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        const auto& create = *reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* combo = new ComboBox(window, create);
-        SetControlState(window, combo);
-        return combo->Create(create) ? 0 : -1;
-    }
-    auto* combo = ControlState<ComboBox>(window);
-    if (!combo)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        SetControlState(window, nullptr);
-        delete combo;
-        return 0;
-    }
-    if (auto result = combo->Handle(message, wParam, lParam))
-        return *result;
-    return DefWindowProcW(window, message, wParam, lParam);
+    return StatefulControlProcedure<ComboBox>(window, message, wParam, lParam);
 }
 
 }  // namespace ce

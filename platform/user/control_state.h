@@ -22,6 +22,34 @@ State* ControlState(HWND window)
     return reinterpret_cast<State*>(GetWindowLongPtrW(window, kControlStateOffset));
 }
 
+// The procedure of a control that keeps a state object: WM_CREATE makes it
+// (with `extra` after the window and its creation record) and answers what
+// its OnCreate says; WM_DESTROY lets it finish (OnDestroy, while it is still
+// the window's, so messages that come back to the window find it) and
+// deletes it; every other message goes to its Handle, then DefWindowProcW.
+template <class State, class... Extra>
+LRESULT StatefulControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Extra... extra)
+{
+    if (message == WM_CREATE) {
+        const auto& create = *reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* state = new State(window, create, extra...);
+        SetControlState(window, state);
+        return state->OnCreate(create) ? 0 : -1;
+    }
+    auto* state = ControlState<State>(window);
+    if (!state)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_DESTROY) {
+        state->OnDestroy();
+        SetControlState(window, nullptr);
+        delete state;
+        return 0;
+    }
+    if (auto result = state->Handle(message, wParam, lParam))
+        return *result;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 // The control's parent (or a popup's owner) as it was at creation: where
 // WM_COMMAND and the owner-drawn messages go.
 inline LRESULT NotifyParent(HWND parent, HWND control, UINT id, int code)

@@ -547,21 +547,7 @@ void Edit::OnChar(WCHAR ch)
 
 LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        SetControlState(window, new Edit(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam)));
-        return 0;
-    }
-    auto* edit = ControlState<Edit>(window);
-    if (!edit)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        SetControlState(window, nullptr);
-        delete edit;
-        return 0;
-    }
-    if (auto result = edit->Handle(message, wParam, lParam))
-        return *result;
-    return DefWindowProcW(window, message, wParam, lParam);
+    return StatefulControlProcedure<Edit>(window, message, wParam, lParam);
 }
 
 }  // namespace ce

@@ -26,6 +26,10 @@ public:
 
     // Answers a message the class handles, or nothing for DefWindowProcW.
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sizes the list to its items once it is the window's; empties it (each
+    // item's WM_DELETEITEM to the owner) before it goes.
+    bool OnCreate(const CREATESTRUCTW& create);
+    void OnDestroy();
     // Owner-drawn lists learn their item height from the owner.
     void MeasureItems();
     void FitIntegralHeight();

@@ -547,30 +547,24 @@ void ListBox::OnFocus(bool focused)
     Notify(focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
 }
 
+bool ListBox::OnCreate(const CREATESTRUCTW&)
+{
+    MeasureItems();
+    FitIntegralHeight();
+    UpdateScrollBar();
+    return true;
+}
+
+void ListBox::OnDestroy()
+{
+    Handle(LB_RESETCONTENT, 0, 0);
+}
+
 namespace {
 
 LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool dropDown)
 {
-    if (message == WM_CREATE) {
-        auto* list = new ListBox(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam), dropDown);
-        SetControlState(window, list);
-        list->MeasureItems();
-        list->FitIntegralHeight();
-        list->UpdateScrollBar();
-        return 0;
-    }
-    auto* list = ControlState<ListBox>(window);
-    if (!list)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        list->Handle(LB_RESETCONTENT, 0, 0);
-        SetControlState(window, nullptr);
-        delete list;
-        return 0;
-    }
-    if (auto result = list->Handle(message, wParam, lParam))
-        return *result;
-    return DefWindowProcW(window, message, wParam, lParam);
+    return StatefulControlProcedure<ListBox>(window, message, wParam, lParam, dropDown);
 }
 
 }  // namespace
