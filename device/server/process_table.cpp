@@ -14,7 +14,6 @@
 #include <ce/cedev.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -51,22 +50,26 @@ std::string InstalledLibraryFolder()
 }
 
 // The server's environment with the device's two variables set for the
-// program, and the installed platform library ahead of any other.
-std::vector<std::string> ProgramEnvironment(const std::filesystem::path& device, const std::u16string& devicePath)
+// program, and the installed platform library `library` (if any) ahead of
+// any other.
+std::vector<std::string> ProgramEnvironment(const std::filesystem::path& device, const std::u16string& devicePath,
+                                            const std::string& library)
 {
     std::vector<std::string> env;
     const std::string deviceVar = CEDEV_DEVICE_ENV "=";
     const std::string programVar = CEDEV_PROGRAM_ENV "=";
     const std::string libraryVar = "LD_LIBRARY_PATH=";
-    const std::string library = InstalledLibraryFolder();
+    bool libraryPathSet = false;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (!library.empty() && entry.starts_with(libraryVar))
+        if (!library.empty() && entry.starts_with(libraryVar)) {
             entry.insert(libraryVar.size(), library + ":");
+            libraryPathSet = true;
+        }
         if (!entry.starts_with(deviceVar) && !entry.starts_with(programVar))
             env.push_back(std::move(entry));
     }
-    if (!library.empty() && !std::getenv("LD_LIBRARY_PATH"))
+    if (!library.empty() && !libraryPathSet)
         env.push_back(libraryVar + library);
     env.push_back(deviceVar + std::filesystem::absolute(device).string());
     env.push_back(programVar + ce::ToUtf8(devicePath));
@@ -99,7 +102,10 @@ int PeerPid(int socketFd)
     return credentials.pid;
 }
 
-ProcessTable::ProcessTable(std::filesystem::path device) : device_(std::move(device)) {}
+ProcessTable::ProcessTable(std::filesystem::path device)
+    : device_(std::move(device)), library_(InstalledLibraryFolder())
+{
+}
 
 ProcessTable::~ProcessTable()
 {
@@ -145,7 +151,7 @@ uint32_t ProcessTable::Start(const std::u16string& devicePath, const std::u16str
     std::vector<std::string> args{file->string()};
     if (!parameters.empty())
         args.push_back(ce::ToUtf8(parameters));
-    std::vector<std::string> env = ProgramEnvironment(device_, devicePath);
+    std::vector<std::string> env = ProgramEnvironment(device_, devicePath, library_);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -60,6 +60,8 @@ private:
     std::optional<std::filesystem::path> ProgramFile(const std::u16string& devicePath) const;
 
     std::filesystem::path device_;
+    // The installed platform library the programs run on; empty in a build tree.
+    std::string library_;
     std::map<int, DeviceProcess> processes_;
     std::map<int, uint32_t> exitCodes_;  // ended processes, the most recent kMaxEnded
 };
