@@ -55,6 +55,16 @@ HWND WaitForStrip()
     return strip;
 }
 
+// Until no host's strip is left on the device. A killed host's socket is
+// closed when its process is reaped, but the server forgets its windows and
+// its device-wide names a moment later, in one step; a host started before
+// that would find the old copy's name and end as a second start.
+void WaitUntilNoHost()
+{
+    while (FindWindowW(kTabsWindowClass, nullptr))
+        std::this_thread::yield();
+}
+
 // Whether the strip has a band selected: UM_TABS_CANSTEP with step 0 asks
 // whether the selection itself is a valid band.
 bool HasSelection(HWND strip)
@@ -65,6 +75,7 @@ bool HasSelection(HWND strip)
 TEST(HostMultiProcessTest, ASecondStartEndsWithMinusTwoAndTheFirstTogglesItsPanel)
 {
     InstallOneItem();
+    WaitUntilNoHost();
     auto first = StartHostProgram();
     HWND strip = WaitForStrip();
     EXPECT_FALSE(HasSelection(strip)) << "no page is open after the start";
@@ -80,6 +91,7 @@ TEST(HostMultiProcessTest, ASecondStartEndsWithMinusTwoAndTheFirstTogglesItsPane
 // Two starts at once, before either has a strip: exactly one runs.
 TEST(HostMultiProcessTest, TwoQuickStartsLeaveOneRunningCopy)
 {
+    WaitUntilNoHost();
     auto a = StartHostProgram();
     auto b = StartHostProgram();
     WaitForStrip();
