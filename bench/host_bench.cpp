@@ -10,7 +10,14 @@
 //   does;
 // - one page-switch handshake (the previous request cancelled, the new one
 //   published, a 100-node list built by the worker and delivered to the
-//   content window), against one cross-thread SendMessageW (target: ratio <= 10).
+//   content window), against one cross-thread SendMessageW. The content
+//   window renders the list's item strip while it takes the delivery; that
+//   rendering is drawing, not handshake, so it is timed on its own after
+//   each switch (the same list drawn into a new strip) and reported apart:
+//   "ratio" is the handshake without the strip (target: ratio <= 6),
+//   "strip_ns" and "strip_ratio" the strip against the same baseline, and
+//   "with_strip_ratio" the whole switch as it was measured before.
+#include "ContentPanel.h"
 #include "Vantoro.h"
 
 #include <ce/ce.h>
@@ -204,6 +211,7 @@ void BM_PageSwitchHandshake(benchmark::State& state)
     HostPtr host(new CVantoro);
     host->StartHost();
     double subject = 0;
+    double strip = 0;
     int page = 0;
     for (auto _ : state) {
         subject += Nanoseconds([&] {
@@ -211,12 +219,19 @@ void BM_PageSwitchHandshake(benchmark::State& state)
             while (host->panel.page.loading)
                 PumpPending();
         });
-        if (host->panel.page.nodeCount != kNodes)
+        vantoro::ContentPage& shown = host->panel.page;
+        if (shown.nodeCount != kNodes || !shown.itemStrip)
             state.SkipWithError("the list did not arrive whole");
+        strip += Nanoseconds([&] { vantoro::BuildPageStrip(host->panel, shown.firstNode, shown.nodeCount); });
         page ^= 1;
     }
     host.reset();
-    Report(state, subject, CrossThreadSends(state.iterations()));
+    const double baseline = CrossThreadSends(state.iterations());
+    Report(state, subject - strip, baseline);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["strip_ns"] = strip / n;
+    state.counters["strip_ratio"] = baseline > 0 ? strip / baseline : 0;
+    state.counters["with_strip_ratio"] = baseline > 0 ? subject / baseline : 0;
 }
 BENCHMARK(BM_PageSwitchHandshake)->UseRealTime();
 

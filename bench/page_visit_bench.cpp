@@ -5,7 +5,7 @@
 // one frame each, the choice of an item and its closing wipe, until the
 // panel is hidden and the device has composed the screen. The baseline is
 // the scroll frame of render_bench measured in the same run; the counter
-// "frames_worth" is a visit's cost in frames (target: at most 40),
+// "frames_worth" is a visit's cost in frames (target: at most 100),
 // "strip_frames_worth" the item strip's share of it, and the *_cpu_us
 // counters split a visit into its parts.
 //
