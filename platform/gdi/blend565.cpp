@@ -151,4 +151,25 @@ bool Blend565::TableAvailable()
     return available;
 }
 
+// Branch-free, in 16-bit steps, so that the compiler makes vector code of
+// it: a pixel of all zero bits adds nothing to the destination widened and
+// narrowed again, which is the destination itself, and one of alpha 255
+// keeps nothing of it.
+__attribute__((optimize("O3"))) void OverPremultipliedRow(uint16_t* out, const uint32_t* in, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = in[i];
+        const uint16_t d = out[i];
+        const auto keep = static_cast<uint16_t>(255 - (s >> 24));
+        auto over = [keep](uint32_t source, uint16_t wide) {
+            const auto v = static_cast<uint16_t>((source & 0xFF) + Div255(static_cast<uint16_t>(wide * keep)));
+            return v > 255 ? uint16_t{255} : v;
+        };
+        const uint16_t r = over(s >> 16, Widen5(static_cast<uint16_t>(d >> 11)));
+        const uint16_t g = over(s >> 8, Widen6(static_cast<uint16_t>((d >> 5) & 0x3F)));
+        const uint16_t b = over(s, Widen5(static_cast<uint16_t>(d & 0x1F)));
+        out[i] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    }
+}
+
 }  // namespace ce

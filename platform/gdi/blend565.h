@@ -32,4 +32,11 @@ private:
     uint16_t alpha_;
 };
 
+// Premultiplied 32-bit ARGB pixels over 565 ones, as an icon is drawn: a
+// pixel of all zero bits leaves the destination, one of alpha 255 replaces
+// it, and any other adds to the source (each byte held at 255) the
+// destination widened to eight bits per channel times (255 - alpha) / 255,
+// rounded; the sum is narrowed by dropping the low bits.
+void OverPremultipliedRow(uint16_t* out, const uint32_t* in, int count);
+
 }  // namespace ce

@@ -140,6 +140,19 @@ bool CopyRows565(const PixelBuffer& dst, const RECT& target, const PixelBuffer& 
     return true;
 }
 
+// An icon's premultiplied pixels drawn 1:1 onto a 565 buffer: spares
+// pixman's setup of two images for every icon of a list or an item strip.
+bool OverPremultipliedRows(const PixelBuffer& dst, const RECT& target, const PixelBuffer& src, const RECT& from)
+{
+    if (dst.bitsPerPixel != 16 || src.bitsPerPixel != 32)
+        return false;
+    for (int y = target.top; y < target.bottom; ++y)
+        OverPremultipliedRow(reinterpret_cast<uint16_t*>(PixelAddress(dst, target.left, y)),
+                             reinterpret_cast<const uint32_t*>(PixelAddress(src, from.left, from.top + (y - target.top))),
+                             target.right - target.left);
+    return true;
+}
+
 }  // namespace
 
 RECT CompositePixels(const PixelBuffer& dst, const RECT& dstRect, const RECT& dstClip, const PixelBuffer& src,
@@ -156,6 +169,13 @@ RECT CompositePixels(const PixelBuffer& dst, const RECT& dstRect, const RECT& ds
         if (!ClipOneToOne(src, target, clip, from))
             return RECT{};
         if (copy ? CopyRows565(dst, target, src, from) : BlendRows565(dst, target, src, from, alpha))
+            return target;
+    }
+    if (mode == Composite::BlendPremultiplied && alpha == 255 && SameSize(dstRect, srcRect) && dst.bits != src.bits) {
+        RECT target = dstRect, from = srcRect;
+        if (!ClipOneToOne(src, target, clip, from))
+            return RECT{};
+        if (OverPremultipliedRows(dst, target, src, from))
             return target;
     }
     // A copy within one buffer goes through a private copy of the source.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -98,6 +99,60 @@ TEST(Blend565Test, TableFormFollowsTheFormula)
     ExpectEveryPixelBlends(&Blend565::TableRow, "table", Side::Source);
     ExpectEveryPixelBlends(&Blend565::TableRow, "table", Side::Destination);
     ExpectRowsStopAtTheirEnd(&Blend565::TableRow, "table");
+}
+
+// A premultiplied pixel over a 565 one, channel by channel: the
+// destination widened to eight bits by repeating its top bits, times
+// (255 - alpha) / 255 rounded, plus the source's channel, held at 255 and
+// narrowed by dropping the low bits. A pixel of all zero bits draws nothing.
+uint16_t OverReference(uint32_t src, uint16_t dst)
+{
+    if (src == 0)
+        return dst;
+    const int alpha = static_cast<int>(src >> 24);
+    struct Channel {
+        int shift, bits, srcShift;
+    };
+    const Channel channels[3] = {{11, 5, 16}, {5, 6, 8}, {0, 5, 0}};
+    uint16_t result = 0;
+    for (const Channel& c : channels) {
+        const int d = (dst >> c.shift) & ((1 << c.bits) - 1);
+        const int wide = (d << (8 - c.bits)) | (d >> (2 * c.bits - 8));
+        const int s = static_cast<int>((src >> c.srcShift) & 0xFF);
+        const int v = std::min(255, s + (wide * (255 - alpha) + 127) / 255);
+        result = static_cast<uint16_t>(result | ((v >> (8 - c.bits)) << c.shift));
+    }
+    return result;
+}
+
+// Every destination pixel under sources of every alpha, with colour channels
+// at, below and (for the additive sources of alpha 0) above their alpha;
+// the pixel past the row is left alone.
+TEST(Blend565Test, PremultipliedPixelsGoOverTheDestination)
+{
+    std::vector<uint16_t> destinations(65536);
+    for (size_t i = 0; i < destinations.size(); ++i)
+        destinations[i] = static_cast<uint16_t>(i);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        const uint32_t sources[] = {alpha << 24,
+                                    (alpha << 24) | (alpha << 16) | (alpha << 8) | alpha,
+                                    (alpha << 24) | ((alpha / 3) << 16) | ((alpha / 2) << 8) | (alpha * 7 / 8),
+                                    (alpha << 24) | 0x00FF8040u};
+        for (uint32_t source : sources) {
+            std::vector<uint32_t> in(destinations.size(), source);
+            std::vector<uint16_t> out = destinations;
+            out.push_back(0x5A5A);
+            ce::OverPremultipliedRow(out.data(), in.data(), static_cast<int>(in.size()));
+            int wrong = 0;
+            for (size_t i = 0; i < destinations.size() && wrong < 3; ++i) {
+                const uint16_t want = OverReference(source, destinations[i]);
+                if (out[i] != want)
+                    ADD_FAILURE() << "source 0x" << std::hex << source << " over 0x" << destinations[i] << " gave 0x"
+                                  << out[i] << ", want 0x" << want << " (" << ++wrong << ")";
+            }
+            ASSERT_EQ(out.back(), 0x5A5A) << "the row ran past its end";
+        }
+    }
 }
 
 }  // namespace
