@@ -71,10 +71,17 @@ void PumpUntilLoaded(const CVantoro& host)
     }
 }
 
+// Steps the manual clock by whole animation periods, handling each tick.
+// Only the host's own timer falls due, and everything the host sends on a
+// tick is a note or a call already answered, so no tick waits for the
+// device as CeRunUntilIdle would: a device never makes its program wait for
+// it between two frames. The visit's end waits for the device once.
 void Tick(const CVantoro& host, int ticks = 1)
 {
-    for (int i = 0; i < ticks; ++i)
-        CeRunUntilIdle(static_cast<DWORD>(host.metrics.tickPeriod));
+    for (int i = 0; i < ticks; ++i) {
+        CeClockAdvance(static_cast<DWORD>(host.metrics.tickPeriod));
+        PumpPending();
+    }
 }
 
 void PressKey(UINT key)
