@@ -38,8 +38,12 @@ void PlacePanel(ContentPanel& panel, HWND window, bool keepSnapshot)
     page.showMessage = false;
     page.panelState = PanelState::Opening;
     SetWindowPos(window, HWND_TOP, x, y, page.pageWidth, page.pageHeight, SWP_SHOWWINDOW);
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
+    // Placing the window on top activates it as a rule; asking the device
+    // again would raise a window already on top and change nothing else.
+    if (GetActiveWindow() != window) {
+        SetForegroundWindow(window);
+        SetActiveWindow(window);
+    }
     SetFocus(window);
 }
 
