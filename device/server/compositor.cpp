@@ -30,6 +30,11 @@ void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out)
         out.push_back({inner.right, inner.top, r.right, inner.bottom});
 }
 
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 Compositor::Compositor(int width, int height)
     : width_(width),
       height_(height),

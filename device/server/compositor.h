@@ -53,5 +53,6 @@ private:
 bool Intersect(const Rect& a, const Rect& b, Rect& out);
 // Appends the parts of `r` that lie outside `cut`.
 void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out);
+bool SameRect(const Rect& a, const Rect& b);
 
 }  // namespace cedev

@@ -303,7 +303,8 @@ bool DeviceServer::SetWindowPos(ClientConnection& client, uint32_t serial, const
     else if (!(flags & SWP_NOACTIVATE) && window->visible && !window->NoActivate())
         reply.activation = Activate(window, WA_ACTIVE);
     NotifyActivation(reply.activation, client.Id());
-    if (wasVisible)
+    // A window that stays where it was shown is composed once.
+    if (wasVisible && !(window->visible && SameRect(before, window->rect)))
         Recompose(before);
     if (window->visible)
         Recompose(window->rect);
@@ -323,12 +324,10 @@ ActivationChange DeviceServer::Activate(ServerWindow* window, uint32_t state)
 {
     ActivationChange change{};
     const uint64_t target = window ? window->handle : 0;
-    if (window) {
-        Rect before = window->rect;
-        windows_.Raise(*window);
-        if (window->visible)
-            Recompose(before);
-    }
+    // A window already on top of its band covers what it covered: the
+    // screen stays as it is.
+    if (window && windows_.Raise(*window) && window->visible)
+        Recompose(window->rect);
     if (windows_.active == target)
         return change;
     const ServerWindow* leaving = windows_.Find(windows_.active);

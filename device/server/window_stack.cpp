@@ -125,10 +125,12 @@ void WindowStack::InsertAtBandTop(ServerWindow& window)
     order_.insert(position, &window);
 }
 
-void WindowStack::Raise(ServerWindow& window)
+bool WindowStack::Raise(ServerWindow& window)
 {
+    const auto before = std::find(order_.begin(), order_.end(), &window) - order_.begin();
     Unlink(window);
     InsertAtBandTop(window);
+    return std::find(order_.begin(), order_.end(), &window) - order_.begin() != before;
 }
 
 void WindowStack::Lower(ServerWindow& window)

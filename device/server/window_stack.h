@@ -77,7 +77,8 @@ public:
 
     // Top-level windows, top first.
     const std::vector<ServerWindow*>& Order() const { return order_; }
-    void Raise(ServerWindow& window);
+    // Answers whether the order changed: false for a window already on top of its band.
+    bool Raise(ServerWindow& window);
     void Lower(ServerWindow& window);
     // Places `window` just below `after`, moving it into after's band.
     void PlaceBelow(ServerWindow& window, ServerWindow& after);

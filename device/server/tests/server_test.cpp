@@ -320,7 +320,8 @@ TEST(CompositorTest, OverlappingWindowsComposeInZOrderOverTheShell)
                 {200, 300, Compositor::kDesktopColour}};
     for (auto& row : rows)
         EXPECT_EQ(pixel(row.x, row.y), row.colour) << row.x << "," << row.y;
-    windows.Raise(lower);
+    EXPECT_TRUE(windows.Raise(lower)) << "the lower window moves over the other";
+    EXPECT_FALSE(windows.Raise(lower)) << "a window on top of its band stays where it is";
     compositor.ComposeAll(windows);
     EXPECT_EQ(pixel(70, 100), 0xF800);
 }
