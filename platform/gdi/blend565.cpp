@@ -151,25 +151,54 @@ bool Blend565::TableAvailable()
     return available;
 }
 
-// Branch-free, in 16-bit steps, so that the compiler makes vector code of
-// it: a pixel of all zero bits adds nothing to the destination widened and
-// narrowed again, which is the destination itself, and one of alpha 255
-// keeps nothing of it.
-__attribute__((optimize("O3"))) void OverPremultipliedRow(uint16_t* out, const uint32_t* in, int count)
+namespace {
+
+// One pixel, branch-free and in 16-bit steps, so that the compiler makes
+// vector code of the rows: a pixel of all zero bits adds nothing to the
+// destination widened and narrowed again, which is the destination itself,
+// and one of alpha 255 keeps nothing of it.
+inline uint16_t OverPixel(uint32_t s, uint16_t d)
 {
-    for (int i = 0; i < count; ++i) {
-        const uint32_t s = in[i];
-        const uint16_t d = out[i];
-        const auto keep = static_cast<uint16_t>(255 - (s >> 24));
-        auto over = [keep](uint32_t source, uint16_t wide) {
-            const auto v = static_cast<uint16_t>((source & 0xFF) + Div255(static_cast<uint16_t>(wide * keep)));
-            return v > 255 ? uint16_t{255} : v;
-        };
-        const uint16_t r = over(s >> 16, Widen5(static_cast<uint16_t>(d >> 11)));
-        const uint16_t g = over(s >> 8, Widen6(static_cast<uint16_t>((d >> 5) & 0x3F)));
-        const uint16_t b = over(s, Widen5(static_cast<uint16_t>(d & 0x1F)));
-        out[i] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-    }
+    const auto keep = static_cast<uint16_t>(255 - (s >> 24));
+    auto over = [keep](uint32_t source, uint16_t wide) {
+        const auto v = static_cast<uint16_t>((source & 0xFF) + Div255(static_cast<uint16_t>(wide * keep)));
+        return v > 255 ? uint16_t{255} : v;
+    };
+    const uint16_t r = over(s >> 16, Widen5(static_cast<uint16_t>(d >> 11)));
+    const uint16_t g = over(s >> 8, Widen6(static_cast<uint16_t>((d >> 5) & 0x3F)));
+    const uint16_t b = over(s, Widen5(static_cast<uint16_t>(d & 0x1F)));
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+}  // namespace
+
+__attribute__((optimize("O3"))) void OverPremultipliedRowNarrow(uint16_t* out, const uint32_t* in, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = OverPixel(in[i], out[i]);
+}
+
+// The same loop in twice the width, chosen at run time for the reason given
+// at the top of this file.
+__attribute__((target("avx2"), optimize("O3"))) void OverPremultipliedRowWide(uint16_t* out, const uint32_t* in,
+                                                                              int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = OverPixel(in[i], out[i]);
+}
+
+bool OverPremultipliedWideAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+void OverPremultipliedRow(uint16_t* out, const uint32_t* in, int count)
+{
+    if (OverPremultipliedWideAvailable())
+        OverPremultipliedRowWide(out, in, count);
+    else
+        OverPremultipliedRowNarrow(out, in, count);
 }
 
 }  // namespace ce

@@ -38,5 +38,10 @@ private:
 // destination widened to eight bits per channel times (255 - alpha) / 255,
 // rounded; the sum is narrowed by dropping the low bits.
 void OverPremultipliedRow(uint16_t* out, const uint32_t* in, int count);
+// The two forms it chooses between, open for tests: for any x86-64, and for
+// processors with AVX2 (OverPremultipliedWideAvailable()).
+void OverPremultipliedRowNarrow(uint16_t* out, const uint32_t* in, int count);
+void OverPremultipliedRowWide(uint16_t* out, const uint32_t* in, int count);
+bool OverPremultipliedWideAvailable();
 
 }  // namespace ce

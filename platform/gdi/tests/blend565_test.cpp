@@ -128,7 +128,9 @@ uint16_t OverReference(uint32_t src, uint16_t dst)
 // Every destination pixel under sources of every alpha, with colour channels
 // at, below and (for the additive sources of alpha 0) above their alpha;
 // the pixel past the row is left alone.
-TEST(Blend565Test, PremultipliedPixelsGoOverTheDestination)
+using OverForm = void (*)(uint16_t*, const uint32_t*, int);
+
+void ExpectPremultipliedPixelsGoOver(OverForm form)
 {
     std::vector<uint16_t> destinations(65536);
     for (size_t i = 0; i < destinations.size(); ++i)
@@ -142,7 +144,7 @@ TEST(Blend565Test, PremultipliedPixelsGoOverTheDestination)
             std::vector<uint32_t> in(destinations.size(), source);
             std::vector<uint16_t> out = destinations;
             out.push_back(0x5A5A);
-            ce::OverPremultipliedRow(out.data(), in.data(), static_cast<int>(in.size()));
+            form(out.data(), in.data(), static_cast<int>(in.size()));
             int wrong = 0;
             for (size_t i = 0; i < destinations.size() && wrong < 3; ++i) {
                 const uint16_t want = OverReference(source, destinations[i]);
@@ -153,6 +155,18 @@ TEST(Blend565Test, PremultipliedPixelsGoOverTheDestination)
             ASSERT_EQ(out.back(), 0x5A5A) << "the row ran past its end";
         }
     }
+}
+
+TEST(Blend565Test, PremultipliedPixelsGoOverTheDestination)
+{
+    ExpectPremultipliedPixelsGoOver(ce::OverPremultipliedRowNarrow);
+}
+
+TEST(Blend565Test, PremultipliedPixelsGoOverTheDestinationInTheWideForm)
+{
+    if (!ce::OverPremultipliedWideAvailable())
+        GTEST_SKIP() << "the processor lacks AVX2";
+    ExpectPremultipliedPixelsGoOver(ce::OverPremultipliedRowWide);
 }
 
 }  // namespace
