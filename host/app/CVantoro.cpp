@@ -46,9 +46,11 @@ const LayoutMetrics* LiveLayoutMetrics()
     return g_host ? &g_host->metrics : nullptr;
 }
 
-HINSTANCE LiveHostInstance()
+HICON LiveDefaultIcon()
 {
-    return g_host ? g_host->instance : nullptr;
+    if (g_host && !g_host->defaultIcon)
+        g_host->defaultIcon = LoadIconW(g_host->instance, MAKEINTRESOURCEW(kDefaultIconId));
+    return g_host ? g_host->defaultIcon : nullptr;
 }
 
 const std::vector<CVantoroPlugin*>& HostLinks::Plugins() const { return host_.plugins; }
@@ -140,6 +142,9 @@ void CVantoro::DestroyHost()
     ReleaseItemStrip(panel.page);
     renderer.Release();
     DestroyPlugins();
+    if (defaultIcon)
+        DestroyIcon(defaultIcon);
+    defaultIcon = nullptr;
     if (panelIdleEvent)
         CloseHandle(panelIdleEvent);
     panelIdleEvent = nullptr;

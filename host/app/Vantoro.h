@@ -102,6 +102,9 @@ public:
     WNDCLASSW contentClass{};
     WNDCLASSW tabsClass{};
     HINSTANCE instance = nullptr;
+    // The host's icon for nodes without one: loaded at the first node drawn
+    // with it, then shared by every drawing until the host ends.
+    HICON defaultIcon = nullptr;
     HANDLE panelIdleEvent = nullptr;  // "CVantoro": the panel is idle
     // The plugin instances in item order; the host owns the records.
     std::vector<CVantoroPlugin*> plugins;

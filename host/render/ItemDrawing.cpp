@@ -65,17 +65,12 @@ void DrawPicture(HDC dc, HDC bitmapDc, const CVantoroNode& node, const RECT& are
 // default size.
 void DrawIcon(HDC dc, const CVantoroNode& node, const RECT& inner)
 {
-    HICON icon = node.Icon;
-    const bool own = !icon;
-    if (own)
-        icon = LoadIconW(LiveHostInstance(), MAKEINTRESOURCEW(kDefaultIconId));
+    HICON icon = node.Icon ? node.Icon : LiveDefaultIcon();
     if (!icon)
         return;
     const INT x = inner.left + (inner.right - inner.left - GetSystemMetrics(SM_CXICON)) / 2;
     const INT y = inner.top + (inner.bottom - inner.top - GetSystemMetrics(SM_CYICON)) / 2;
     DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
-    if (own)
-        DestroyIcon(icon);
 }
 
 }  // namespace

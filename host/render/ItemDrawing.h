@@ -27,7 +27,9 @@ INT WINAPI DrawNodeDefault(CVantoroPlugin* plugin, CVantoroNode* node, HDC dc, H
 // app provides: its signature is the plugins' and carries neither. Null
 // while there is no host object.
 const LayoutMetrics* LiveLayoutMetrics();
-HINSTANCE LiveHostInstance();
+// The host's icon for nodes without one, kDefaultIconId of the host's
+// module, loaded once per host object; it stays the host's.
+HICON LiveDefaultIcon();
 
 // Whether (x, y) lies in rect with every edge included; false without a
 // rectangle.
