@@ -72,13 +72,13 @@ void FitCellSize(ContentPanel& panel)
 }
 
 // A page with items: the strip of the previous page goes, the paging limits
-// follow the new list, and the items are rendered once into a new strip.
+// follow the new list, and the items are rendered once into a new strip
+// (the previous one's memory, when it has the size).
 void TakeItems(ContentPanel& panel, CVantoroNode* first)
 {
     ContentPage& page = panel.page;
     LayoutMetrics& metrics = panel.metrics;
     page.showMessage = false;
-    ReleaseItemStrip(page);
     FitCellSize(panel);
     page.nodesPerPage = page.pageWidth / metrics.cellWidth;
     page.lastFirstIndex = std::max(0, page.nodeCount - page.nodesPerPage);
@@ -88,6 +88,8 @@ void TakeItems(ContentPanel& panel, CVantoroNode* first)
     page.drawItem = page.pagePlugin && page.pagePlugin->DrawNode ? page.pagePlugin->DrawNode : DrawNodeDefault;
     if (page.nodeCount >= 2)
         BuildPageStrip(panel, first, page.nodeCount);
+    else
+        ReleaseItemStrip(page);
 }
 
 // Closes a page for good: the release of everything the page borrowed.

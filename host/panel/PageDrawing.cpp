@@ -2,6 +2,7 @@
 // outputs the caller keeps, its presentation, and the page's item strip.
 #include "ContentPanel.h"
 
+#include <utility>
 
 namespace vantoro {
 
@@ -57,8 +58,10 @@ void PresentPanel(ContentPanel& panel)
 void BuildPageStrip(ContentPanel& panel, CVantoroNode* first, INT count)
 {
     ContentPage& page = panel.page;
-    ReleaseItemStrip(page);
-    page.itemStrip = panel.renderer.BuildItemStrip(page.listPlugin, page.drawItem, page.pageDC, first, count);
+    // The page has no strip while its nodes are drawn into one.
+    LPDIRECTDRAWSURFACE previous = std::exchange(page.itemStrip, nullptr);
+    page.itemStrip =
+        panel.renderer.BuildItemStrip(page.listPlugin, page.drawItem, page.pageDC, first, count, previous);
 }
 
 void ReleaseItemStrip(ContentPage& page)

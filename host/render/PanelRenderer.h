@@ -66,9 +66,11 @@ public:
     void RebuildBackground();
 
     // The strip of a page's first nodes, keyed for a transparent blit; null
-    // when it cannot be made.
+    // when it cannot be made. The previous strip (may be null) is taken
+    // over: drawn again when it has the new strip's size and has kept its
+    // memory, else released.
     LPDIRECTDRAWSURFACE BuildItemStrip(CVantoroPlugin* plugin, PFN_DrawNode draw, HDC bitmapDc,
-                                       CVantoroNode* first, INT count);
+                                       CVantoroNode* first, INT count, LPDIRECTDRAWSURFACE previous);
     void RenderItemStrip(CVantoroPlugin* plugin, PFN_DrawNode drawFunction, HDC dc, HDC bitmapDc,
                          CVantoroNode* firstNode);
     void DrawMessage(const WCHAR* text);

@@ -49,6 +49,17 @@ void ReleaseObject(Object*& object)
     object = nullptr;
 }
 
+// Whether surface exists, has kept its memory and is width x height.
+bool HasSize(LPDIRECTDRAWSURFACE surface, INT width, INT height)
+{
+    if (!surface || surface->IsLost() != DD_OK)
+        return false;
+    DDSURFACEDESC desc = EmptyDesc();
+    if (surface->GetSurfaceDesc(&desc) != DD_OK)
+        return false;
+    return static_cast<INT>(desc.dwWidth) == width && static_cast<INT>(desc.dwHeight) == height;
+}
+
 // Lock answers DDERR_WASSTILLDRAWING while a blit into the surface runs.
 HRESULT LockWhole(LPDIRECTDRAWSURFACE surface, DDSURFACEDESC& desc)
 {
@@ -187,10 +198,17 @@ void PanelRenderer::Release()
 // key cannot be found, the page has none, and DrawPage draws each node in
 // view directly instead.
 LPDIRECTDRAWSURFACE PanelRenderer::BuildItemStrip(CVantoroPlugin* plugin, PFN_DrawNode draw, HDC bitmapDc,
-                                                  CVantoroNode* first, INT count)
+                                                  CVantoroNode* first, INT count, LPDIRECTDRAWSURFACE previous)
 {
-    LPDIRECTDRAWSURFACE strip =
-        CreateOffscreen(directDraw_, ItemStripWidth(metrics_, count), metrics_.panelHeight, DDSD_CKSRCBLT);
+    const INT width = ItemStripWidth(metrics_, count);
+    // Every pixel of the strip is filled with the key below, so a strip of
+    // the same size serves again as it is; a new one would only be cleared
+    // by the system first.
+    LPDIRECTDRAWSURFACE strip = previous;
+    if (!HasSize(strip, width, metrics_.panelHeight)) {
+        ReleaseObject(strip);
+        strip = CreateOffscreen(directDraw_, width, metrics_.panelHeight, DDSD_CKSRCBLT);
+    }
     if (!strip)
         return nullptr;
     const DWORD key = ColorToPixel(strip, kStripKeyColour);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -491,6 +492,56 @@ TEST_F(RenderTest, AStripHoldsTheFirstHundredNodes)
             }
         }
     }
+}
+
+// A drawing that fills the whole cell, and one that draws nothing.
+INT WINAPI FillCellWhite(CVantoroPlugin*, CVantoroNode*, HDC dc, HDC, RECT* cell, BOOL, BYTE*)
+{
+    FillRect(dc, cell, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return 1;
+}
+
+INT WINAPI DrawNothing(CVantoroPlugin*, CVantoroNode*, HDC, HDC, RECT*, BOOL, BYTE*)
+{
+    return 1;
+}
+
+// The pixels of a surface that are not `pixel`.
+size_t PixelsOtherThan(LPDIRECTDRAWSURFACE surface, WORD pixel)
+{
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof desc;
+    if (surface->Lock(nullptr, &desc, 0, nullptr) != DD_OK)
+        return SIZE_MAX;
+    size_t count = 0;
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+        const auto* row = reinterpret_cast<const WORD*>(static_cast<const BYTE*>(desc.lpSurface) + y * desc.lPitch);
+        for (DWORD x = 0; x < desc.dwWidth; ++x)
+            count += row[x] != pixel ? 1 : 0;
+    }
+    surface->Unlock(nullptr);
+    return count;
+}
+
+// The next page's strip may be drawn in the memory of the last one; nothing
+// of the last page's drawing shows through, whatever its size.
+TEST_F(RenderTest, AStripShowsNothingOfThePreviousPagesStrip)
+{
+    PlacePanel();
+    PlainPanel();
+    for (int count : {6, 4}) {
+        NodeList earlier(6);
+        host_->panel.page.drawItem = FillCellWhite;
+        BuildPageStrip(host_->panel, earlier[0], 6);
+        ASSERT_NE(host_->panel.page.itemStrip, nullptr);
+        ASSERT_GT(PixelsOtherThan(host_->panel.page.itemStrip, 0xF81F), 0u);
+        NodeList later(count);
+        host_->panel.page.drawItem = DrawNothing;
+        BuildPageStrip(host_->panel, later[0], count);
+        ASSERT_NE(host_->panel.page.itemStrip, nullptr);
+        EXPECT_EQ(PixelsOtherThan(host_->panel.page.itemStrip, 0xF81F), 0u) << count << " nodes after 6";
+    }
+    host_->panel.page.drawItem = DrawNodeDefault;
 }
 
 // Without a strip every node in view is drawn directly, so a page whose
