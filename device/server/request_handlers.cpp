@@ -274,6 +274,8 @@ bool DeviceServer::SetWindowPos(ClientConnection& client, uint32_t serial, const
     }
     const Rect before = window->rect;
     const bool wasVisible = window->visible;
+    const SharedMemory* bufferBefore = window->buffer.get();
+    const std::vector<ServerWindow*> orderBefore = windows_.Order();
     const uint32_t flags = request.flags;
     const int width = std::max(0, request.rect.right - request.rect.left);
     const int height = std::max(0, request.rect.bottom - request.rect.top);
@@ -303,10 +305,14 @@ bool DeviceServer::SetWindowPos(ClientConnection& client, uint32_t serial, const
     else if (!(flags & SWP_NOACTIVATE) && window->visible && !window->NoActivate())
         reply.activation = Activate(window, WA_ACTIVE);
     NotifyActivation(reply.activation, client.Id());
-    // A window that stays where it was shown is composed once.
-    if (wasVisible && !(window->visible && SameRect(before, window->rect)))
+    // A shown window that keeps its place, its pixels and its place in the
+    // order changes nothing on screen (placing a page's panel again); one
+    // that stays where it was shown is composed once.
+    const bool stays = wasVisible && window->visible && SameRect(before, window->rect);
+    const bool screenSame = stays && window->buffer.get() == bufferBefore && windows_.Order() == orderBefore;
+    if (wasVisible && !stays)
         Recompose(before);
-    if (window->visible)
+    if (window->visible && !screenSame)
         Recompose(window->rect);
     reply.bufferWidth = window->bufferWidth;
     reply.bufferHeight = window->bufferHeight;

@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -234,6 +235,40 @@ TEST_F(TwoClientsTest, OnlyTheOwnerRenamesItsWindow)
     EXPECT_EQ(Next<SetWindowTextReply>(owner_).error, 0u);
     Send(other_, FindRequest(u"probe", u"Beta"), 4);
     EXPECT_EQ(Next<FindWindowReply>(other_).window, window_);
+}
+
+// Placing a shown window again where it is, on top already, leaves the
+// screen as it is: a watcher hears of the first showing and of nothing
+// after the second.
+TEST_F(TwoClientsTest, PlacingAShownWindowWhereItIsComposesNothing)
+{
+    Send(other_, WatchScreen{}, 3);
+    Next<WatchScreenReply>(other_);
+    const Rect place{10, 40, 110, 90};
+    SetWindowPos show{window_, 0, place, 0x0040 | 0x0010, 0};  // SWP_SHOWWINDOW | SWP_NOACTIVATE
+    uint32_t serial = 4;
+    // The screen changes that touch the window's place and reach the
+    // watcher before its Sync is answered.
+    auto changesSeen = [&] {
+        Send(other_, cedev::Sync{}, ++serial);
+        int changes = 0;
+        MessageHeader header{};
+        std::vector<char> body;
+        while (Receive(other_, header, body) && header.id != MessageId::SyncReply) {
+            ScreenDamageEvent event{};
+            std::memcpy(&event, body.data(), std::min(body.size(), sizeof event));
+            Rect touched;
+            if (header.id == MessageId::ScreenDamageEvent && Intersect(event.rect, place, touched))
+                ++changes;
+        }
+        return changes;
+    };
+    Send(owner_, show, ++serial);
+    EXPECT_EQ(Next<SetWindowPosReply>(owner_).error, 0u);
+    EXPECT_GT(changesSeen(), 0) << "showing the window changes the screen";
+    Send(owner_, show, ++serial);
+    EXPECT_EQ(Next<SetWindowPosReply>(owner_).error, 0u);
+    EXPECT_EQ(changesSeen(), 0) << "placing it again where it is changes nothing";
 }
 
 struct PendingSendRow {
