@@ -223,8 +223,13 @@ std::optional<std::u16string> DevicePathOf(const fs::path& linuxPath)
     auto path = root ? Contain(*root, linuxPath) : std::nullopt;
     if (!path)
         return std::nullopt;
+    return DevicePathBelow(*root, *path);
+}
+
+std::u16string DevicePathBelow(const fs::path& root, const fs::path& canonicalPath)
+{
     std::u16string devicePath;
-    for (const auto& part : path->lexically_relative(*root)) {
+    for (const auto& part : canonicalPath.lexically_relative(root)) {
         if (part != ".")
             devicePath += u"\\" + FromUtf8(part.native());
     }

@@ -43,6 +43,10 @@ std::optional<std::filesystem::path> CanonicalDeviceRoot();
 // they are on disk; nothing for a file outside it.
 std::optional<std::u16string> DevicePathOf(const std::filesystem::path& linuxPath);
 
+// The same from the names alone, for a path already known to be canonical and
+// inside the canonical root, as ResolveDevicePath's answers are: no system call.
+std::u16string DevicePathBelow(const std::filesystem::path& root, const std::filesystem::path& canonicalPath);
+
 // The canonical Linux path, when it lies inside the device root (links
 // followed); nothing otherwise, or when it does not exist.
 std::optional<std::filesystem::path> ContainedPath(const std::filesystem::path& linuxPath);

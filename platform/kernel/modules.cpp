@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -60,12 +61,40 @@ private:
     std::u16string devicePath_;
 };
 
+// A device path with its case folded, as the loader looks names up.
+std::u16string FoldedName(std::u16string_view name)
+{
+    std::u16string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
+    return folded;
+}
+
 // The loader lock is recursive because a module's DllMain may load or free
 // other modules, as it may on the platform.
 struct Loader {
     std::recursive_mutex lock;
+    // In load order, which GetModuleHandleW's search follows.
     std::vector<std::shared_ptr<Module>> loaded;
+    // The same modules by their file, and by their folded device path (the
+    // same device path on several devices names several modules), so that a
+    // load does not compare its names with every module of the process.
+    std::unordered_map<std::string, Module*> byFile;
+    std::unordered_multimap<std::u16string, Module*> byDevicePath;
     std::shared_ptr<Module> program;
+
+    void Add(const std::shared_ptr<Module>& module)
+    {
+        loaded.push_back(module);
+        byFile.emplace(module->LinuxPath().native(), module.get());
+        byDevicePath.emplace(FoldedName(module->DevicePath()), module.get());
+    }
+    void Remove(const std::shared_ptr<Module>& module)
+    {
+        loaded.erase(std::find(loaded.begin(), loaded.end(), module));
+        byFile.erase(module->LinuxPath().native());
+        auto [first, last] = byDevicePath.equal_range(FoldedName(module->DevicePath()));
+        byDevicePath.erase(std::find_if(first, last, [&](const auto& entry) { return entry.second == module.get(); }));
+    }
 };
 
 Loader& TheLoader()
@@ -94,9 +123,16 @@ bool HasSeparator(std::u16string_view name)
     return std::find_if(name.begin(), name.end(), IsDeviceSeparator) != name.end();
 }
 
+// A module's file: its Linux path, and its device path with the names as
+// they are on disk.
+struct ModuleFile {
+    fs::path linuxPath;
+    std::u16string devicePath;
+};
+
 // A path names its file only; a bare name is looked for in the program's
 // folder, then in "\windows". Folders are passed over.
-std::optional<fs::path> FindModuleFile(std::u16string_view fileName)
+std::optional<ModuleFile> FindModuleFile(std::u16string_view fileName)
 {
     std::u16string name = WithDefaultExtension(fileName);
     std::vector<std::u16string> candidates;
@@ -108,11 +144,12 @@ std::optional<fs::path> FindModuleFile(std::u16string_view fileName)
             candidates.push_back(std::u16string(DeviceFolderOf(program)) + name);
         candidates.push_back(u"\\windows\\" + name);
     }
+    auto root = CanonicalDeviceRoot();
     for (const auto& candidate : candidates) {
         auto path = ResolveDevicePath(candidate, true);
         std::error_code error;
-        if (path && fs::is_regular_file(*path, error))
-            return path;
+        if (path && root && fs::is_regular_file(*path, error))
+            return ModuleFile{*path, DevicePathBelow(*root, *path)};
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return std::nullopt;
@@ -198,19 +235,19 @@ bool CallEntry(const Module& module, DWORD reason)
 
 void Forget(const std::shared_ptr<Module>& module)
 {
-    auto& loaded = TheLoader().loaded;
-    loaded.erase(std::find(loaded.begin(), loaded.end(), module));
+    TheLoader().Remove(module);
     HandleTable::Instance().Remove(module->handle);
 }
 
-HMODULE LoadNew(const fs::path& path)
+HMODULE LoadNew(ModuleFile file)
 {
+    const fs::path& path = file.linuxPath;
     void* native = OpenModule(path);
     if (!native)
         return nullptr;
-    auto module = std::make_shared<Module>(native, path, DevicePathOf(path).value_or(u""));
+    auto module = std::make_shared<Module>(native, path, std::move(file.devicePath));
     module->handle = static_cast<HMODULE>(HandleTable::Instance().Insert(module));
-    TheLoader().loaded.push_back(module);
+    TheLoader().Add(module);
     if (!CallEntry(*module, DLL_PROCESS_ATTACH)) {
         CE_TRACE(Modules, "DllMain refused: %s", path.c_str());
         Forget(module);
@@ -232,30 +269,28 @@ std::shared_ptr<Module> ProgramModule()
     return loader.program;
 }
 
-std::shared_ptr<Module> FindLoaded(const fs::path& path)
+Module* FindLoaded(const fs::path& path)
 {
-    for (const auto& module : TheLoader().loaded) {
-        if (module->LinuxPath() == path)
-            return module;
-    }
-    return nullptr;
+    const auto& byFile = TheLoader().byFile;
+    auto found = byFile.find(path.native());
+    return found == byFile.end() ? nullptr : found->second;
 }
 
 // A module loaded from this very device path on the device in use. The
 // platform answers a loaded module from its table without going to the file
 // again; a bare name still searches its folders, whose order decides.
-std::shared_ptr<Module> FindLoadedByDevicePath(std::u16string_view name)
+Module* FindLoadedByDevicePath(std::u16string_view name)
 {
     if (!HasSeparator(name))
         return nullptr;
     auto root = CanonicalDeviceRoot();
     if (!root)
         return nullptr;
-    for (const auto& module : TheLoader().loaded) {
-        const fs::path& path = module->LinuxPath();
-        if (EqualsIgnoreCase(module->DevicePath(), name) &&
-            std::mismatch(root->begin(), root->end(), path.begin(), path.end()).first == root->end())
-            return module;
+    auto [first, last] = TheLoader().byDevicePath.equal_range(FoldedName(name));
+    for (auto it = first; it != last; ++it) {
+        const fs::path& path = it->second->LinuxPath();
+        if (std::mismatch(root->begin(), root->end(), path.begin(), path.end()).first == root->end())
+            return it->second;
     }
     return nullptr;
 }
@@ -306,14 +341,14 @@ CE_API HMODULE LoadLibraryW(LPCWSTR fileName)
         return nullptr;
     }
     std::lock_guard guard(TheLoader().lock);
-    auto module = FindLoadedByDevicePath(WithDefaultExtension(fileName));
+    Module* module = FindLoadedByDevicePath(WithDefaultExtension(fileName));
     if (!module) {
-        auto path = FindModuleFile(fileName);
-        if (!path)
+        auto file = FindModuleFile(fileName);
+        if (!file)
             return nullptr;
-        module = FindLoaded(*path);
+        module = FindLoaded(file->linuxPath);
         if (!module)
-            return LoadNew(*path);
+            return LoadNew(std::move(*file));
     }
     ++module->references;
     return module->handle;
