@@ -37,6 +37,7 @@ enum class HiveSql {
     ChildInfo,
     ValueInfo,
     FindValue,
+    ValueNames,
     UpsertValue,
     DeleteValue,
     ValueAt,

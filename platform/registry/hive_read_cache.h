@@ -24,6 +24,7 @@ enum class HiveLookup : uint8_t {
     Child,
     Value,
     Subkeys,
+    ValueNames,
 };
 
 struct HiveSubkey {
@@ -31,15 +32,17 @@ struct HiveSubkey {
     std::u16string keyClass;
 };
 
-// ERROR_SUCCESS with the child's id, the value's type and bytes, or the
-// key's first subkeys in name order (all of them when complete); or the
-// error the database gave (no such child or value, the key deleted).
+// ERROR_SUCCESS with the child's id, the value's type and bytes, the key's
+// first subkeys in name order, or the folded names (sort keys) of its values
+// in byte order (the lists whole when complete); or the error the database
+// gave (no such child or value, the key deleted).
 struct HiveAnswer {
     LONG error = 0;
     int64_t child = 0;
     DWORD type = 0;
     std::vector<uint8_t> data;
     std::vector<HiveSubkey> subkeys;
+    std::vector<std::string> valueNames;
     bool complete = false;
 
     // Of names and data held, for the cache's budget.
@@ -74,6 +77,10 @@ public:
             Put(*writeCount, fresh, std::move(entry), answer);
         return answer;
     }
+
+    // The answer from memory alone; null when none is kept or none may be
+    // used now.
+    HiveAnswerPtr Known(HiveLookup lookup, int64_t key, std::string sortKey);
 
     // A read transaction over several lookups answers from the database as
     // it was when the transaction began, possibly before a write that came

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace ce {
 
 namespace {
@@ -14,6 +16,10 @@ namespace {
 // Subkeys a list holds; a key with more is read on by ChildAt past them,
 // so that a huge key neither floods the read cache nor is copied whole.
 constexpr int64_t kListedSubkeys = 1024;
+
+// Value names a list holds; a miss in a key with more is asked of the
+// database each time.
+constexpr int64_t kListedValueNames = 256;
 
 constexpr std::pair<int64_t, std::u16string_view> kRoots[] = {
     {1, u"HKEY_CLASSES_ROOT"},
@@ -25,6 +31,21 @@ constexpr std::pair<int64_t, std::u16string_view> kRoots[] = {
 std::span<const uint8_t> Units(std::u16string_view text)
 {
     return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+// A value is missing when the key's whole list of names, kept from an
+// earlier miss, does not have it.
+bool ListLacks(const HiveAnswer& names, const std::string& sortKey)
+{
+    return names.error || (names.complete && !std::binary_search(names.valueNames.begin(),
+                                                                  names.valueNames.end(), sortKey));
+}
+
+HiveAnswerPtr MissingValue()
+{
+    HiveAnswer missing;
+    missing.error = ERROR_FILE_NOT_FOUND;
+    return std::make_shared<const HiveAnswer>(std::move(missing));
 }
 
 }  // namespace
@@ -243,9 +264,18 @@ LONG KeyStore::Counts(int64_t key, KeyCounts& counts)
     return ERROR_SUCCESS;
 }
 
+// A key asked for a value it lacks is mostly asked for more (a program reads
+// its settings, falling back to defaults): after the first miss, the key's
+// list of names answers the others without a statement each.
 LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& value)
 {
-    value = hive_.Cache().Read(HiveLookup::Value, key, NameSortKey(name), [&](std::string_view sortKey) {
+    std::string folded = NameSortKey(name);
+    if (HiveAnswerPtr names = hive_.Cache().Known(HiveLookup::ValueNames, key, std::string());
+        names && ListLacks(*names, folded)) {
+        value = names->error ? names : MissingValue();
+        return value->error;
+    }
+    value = hive_.Cache().Read(HiveLookup::Value, key, std::move(folded), [&](std::string_view sortKey) {
         HiveAnswer found;
         HiveQuery row = hive_.Query(HiveSql::FindValue);
         row.Bind(key).BindBlob(sortKey);
@@ -261,7 +291,34 @@ LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& v
         }
         return found;
     });
+    if (value->error == ERROR_FILE_NOT_FOUND)
+        ValueNames(key);
     return value->error;
+}
+
+HiveAnswerPtr KeyStore::ValueNames(int64_t key)
+{
+    return hive_.Cache().Read(HiveLookup::ValueNames, key, std::string(), [&](std::string_view) {
+        HiveAnswer found;
+        HiveQuery rows = hive_.Query(HiveSql::ValueNames);
+        rows.Bind(key).Bind(kListedValueNames + 1);
+        int rc = SQLITE_DONE;
+        bool any = false;
+        while ((rc = rows.Step()) == SQLITE_ROW) {
+            any = true;
+            if (!rows.IsNull(0)) {
+                std::span<const uint8_t> sortKey = rows.Blob(0);
+                found.valueNames.emplace_back(sortKey.begin(), sortKey.end());
+            }
+        }
+        if (rc != SQLITE_DONE)
+            found.error = Hive::ErrorFromSqlite(rc);
+        else if (!any)
+            found.error = ERROR_KEY_DELETED;
+        found.complete = found.valueNames.size() <= static_cast<size_t>(kListedValueNames);
+        std::sort(found.valueNames.begin(), found.valueNames.end());
+        return found;
+    });
 }
 
 LONG KeyStore::SetValue(int64_t key, std::u16string_view name, DWORD type, std::span<const uint8_t> data)

@@ -6,6 +6,7 @@
 #include "registry/hive.h"
 #include "registry/hive_snapshot.h"
 #include "registry/hive_transaction.h"
+#include "registry/key_name.h"
 #include "registry/key_store.h"
 
 #include <sqlite3.h>
@@ -149,6 +150,60 @@ TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
     std::unique_ptr<Hive> other = OpenHive(HivePath());
     ASSERT_TRUE(other);
     EXPECT_EQ(ReadV(*other, key), "3 / 3") << "a connection opened later";
+    sqlite3_close(db);
+}
+
+// After a miss, the key's list of value names answers its other misses from
+// memory, so a value added behind the registry's back (no write counted) is
+// not seen until a counted write; a key with more names than a list holds
+// asks the database at each miss.
+TEST_F(CacheTest, AMissAnswersTheKeysOtherMissesFromItsListOfNames)
+{
+    std::unique_ptr<Hive> hive = OpenHive(HivePath());
+    ASSERT_TRUE(hive);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(HivePath().c_str(), &db), SQLITE_OK);
+    struct Row {
+        const char* name;
+        int values;  // named N0, N1, ..., each holding its number
+        const char* added;  // "C", read after it was added behind the registry's back
+    };
+    const Row rows[] = {
+        {"no values", 0, "missing"},
+        {"as many as a list holds", 256, "missing"},
+        {"one more than a list holds", 257, "7"},
+    };
+    for (const Row& row : rows) {
+        int64_t key = 0;
+        bool created = false;
+        ASSERT_EQ(Write(*hive,
+                        [&](KeyStore& s) {
+                            LONG error = s.CreatePath(kUser, {u"L", ce::FromUtf8(row.name)}, {}, key, created);
+                            for (int i = 0; i < row.values && !error; ++i)
+                                error = StoreDword(s, key, ce::FromUtf8("N" + std::to_string(i)).c_str(), i);
+                            return error;
+                        }),
+                  ERROR_SUCCESS)
+            << row.name;
+        KeyStore store(*hive);
+        HiveAnswerPtr value;
+        EXPECT_EQ(Describe(store.FindValue(key, u"V", value), value), "missing") << row.name;
+        const std::string sortKey = ce::NameSortKey(u"C");
+        sqlite3_stmt* insert = nullptr;
+        const char* sql = "INSERT INTO vals(key, name, sort_key, type, data) VALUES(?1, 'C', ?2, 4, x'07000000')";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr), SQLITE_OK);
+        sqlite3_bind_int64(insert, 1, key);
+        sqlite3_bind_blob(insert, 2, sortKey.data(), static_cast<int>(sortKey.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.name;
+        sqlite3_finalize(insert);
+        EXPECT_EQ(Describe(store.FindValue(key, u"C", value), value), row.added) << row.name;
+        if (row.values > 0) {
+            EXPECT_EQ(Describe(store.FindValue(key, u"n0", value), value), "0") << row.name << ": a listed value";
+        }
+        ASSERT_EQ(Write(*hive, [&](KeyStore& s) { return StoreDword(s, key, u"W", 1); }), ERROR_SUCCESS);
+        EXPECT_EQ(Describe(store.FindValue(key, u"C", value), value), "7") << row.name << ": after a counted write";
+        EXPECT_EQ(Describe(store.FindValue(key, u"V", value), value), "missing") << row.name;
+    }
     sqlite3_close(db);
 }
 
