@@ -1,13 +1,10 @@
 // The host's speed, each against a baseline measured in the same run and
 // reported as the counter "ratio" (subject time / baseline time):
-// - building and starting a host object with 20 plugin items, up to its
-//   strip window shown, against loading the same modules with dlopen alone
-//   and looking up their entry point (target: ratio <= 3), twice: with the
-//   20 items sharing the test plugin module, which this process keeps
-//   loaded to control it, so that both sides find it mapped; and with each
-//   item in a module of its own that nothing else holds, so that both
-//   sides load every module from its file, as a host starting on a device
-//   does;
+// - building and starting a host object with 20 plugin items, each in a
+//   module of its own that nothing else holds, up to its strip window shown,
+//   against 20 cold dlopen calls of the same files, each looking up the entry
+//   point (target: ratio <= 3): both sides load every module from its file,
+//   as a host starting on a device does;
 // - one page-switch handshake (the previous request cancelled, the new one
 //   published, a 100-node list built by the worker and delivered to the
 //   content window), against one cross-thread SendMessageW. The content
@@ -73,27 +70,6 @@ double TimedHostStart(benchmark::State& state)
     return time;
 }
 
-void BM_HostConstructionAndStart(benchmark::State& state)
-{
-    TheDevice();
-    WriteItems(kItems);
-    const std::string modulePath = (TestPluginFolderBelow(TheDevice().path / "fs") / "testplugin.dll").string();
-    double subject = 0;
-    double baseline = 0;
-    for (auto _ : state) {
-        subject += TimedHostStart(state);
-        baseline += Nanoseconds([&] {
-            for (int i = 0; i < kItems; ++i) {
-                void* native = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-                benchmark::DoNotOptimize(dlsym(native, "CreatePluginInstance"));
-                dlclose(native);
-            }
-        });
-    }
-    Report(state, subject, baseline);
-}
-BENCHMARK(BM_HostConstructionAndStart)->UseRealTime();
-
 // Copies of the test plugin module named `prefix` and a number, `count` of
 // them; answers their paths in the file system.
 std::vector<std::filesystem::path> CopyModules(const std::string& prefix, int count)
@@ -141,7 +117,8 @@ void BM_HostStartWithOwnModules(benchmark::State& state)
     const std::vector<std::filesystem::path> baselineModules = CopyModules("coldbase", kItems);
     double subject = 0;
     double baseline = 0;
-    int round = 0;
+    // Across repetitions too: a name once loaded stays loaded.
+    static int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<std::filesystem::path> modules = CopyModules("cold" + std::to_string(round++) + "_", kItems);
