@@ -7,10 +7,15 @@
 namespace ce {
 
 // Read on every call, not cached: tests point one process at several devices.
-std::filesystem::path DeviceDirectory()
+std::string_view DeviceDirectoryName()
 {
     const char* dir = std::getenv(CEDEV_DEVICE_ENV);
-    return dir ? std::filesystem::path(dir) : std::filesystem::path();
+    return dir ? std::string_view(dir) : std::string_view();
+}
+
+std::filesystem::path DeviceDirectory()
+{
+    return std::filesystem::path(DeviceDirectoryName());
 }
 
 std::filesystem::path DeviceFsRoot()

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace ce {
+
+// CEDEV_DEVICE's text as it is now, for a cheap look at whether the device
+// changed; empty when it is not set.
+std::string_view DeviceDirectoryName();
 
 // Empty when CEDEV_DEVICE is not set.
 std::filesystem::path DeviceDirectory();

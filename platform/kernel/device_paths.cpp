@@ -64,44 +64,69 @@ std::optional<fs::path> Contain(const fs::path& root, const fs::path& path)
     return canonical;
 }
 
+// The walk down a device path joins names as text: a std::filesystem::path
+// takes itself apart into components at every join, which costs more than
+// the look at the disk each step makes.
+std::string Join(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+// What path names, a link not followed: a link, a folder or something else;
+// nothing when there is nothing to look at.
+std::optional<fs::file_type> LinkType(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    if (S_ISLNK(info.st_mode))
+        return fs::file_type::symlink;
+    return S_ISDIR(info.st_mode) ? fs::file_type::directory : fs::file_type::unknown;
+}
+
 // An entry of a folder: its on-disk name and its type, a link not followed.
 struct FolderEntry {
-    fs::path name;
+    std::string name;
     fs::file_type type = fs::file_type::none;
 };
 
 // The on-disk name in folder that matches name without case; the exact
 // spelling wins, then the first in byte order, so the choice is stable.
-std::optional<FolderEntry> FindEntry(const fs::path& folder, std::u16string_view name)
+std::optional<FolderEntry> FindEntry(const std::string& folder, std::u16string_view name)
 {
-    fs::path exact = ToUtf8(name);
-    std::error_code error;
-    fs::file_type type = fs::symlink_status(folder / exact, error).type();
-    if (type != fs::file_type::not_found && !error)
-        return FolderEntry{exact, type};
-    std::optional<fs::path> found;
+    std::string exact = ToUtf8(name);
+    if (auto type = LinkType(Join(folder, exact)))
+        return FolderEntry{std::move(exact), *type};
+    std::optional<std::string> found;
     for (const auto& entry : FolderEntries(folder)) {
-        fs::path candidate = entry.filename();
-        if (EqualsIgnoreCase(FromUtf8(candidate.native()), name) && (!found || candidate < *found))
-            found = candidate;
+        std::string candidate = entry.filename().native();
+        if (EqualsIgnoreCase(FromUtf8(candidate), name) && (!found || candidate < *found))
+            found = std::move(candidate);
     }
     if (!found)
         return std::nullopt;
-    return FolderEntry{*found, fs::symlink_status(folder / *found, error).type()};
+    fs::file_type type = LinkType(Join(folder, *found)).value_or(fs::file_type::none);
+    return FolderEntry{std::move(*found), type};
 }
 
 // One step of a walk down from the canonical root: a plain entry of a
 // canonical folder is canonical as it stands, so only a link costs a
 // resolution, which must end inside the root. The type is the target's.
-std::optional<fs::path> StepInto(const fs::path& root, const fs::path& current, FolderEntry& entry)
+std::optional<std::string> StepInto(const fs::path& root, const std::string& current, FolderEntry& entry)
 {
+    std::string next = Join(current, entry.name);
     if (entry.type != fs::file_type::symlink)
-        return current / entry.name;
-    auto target = Contain(root, current / entry.name);
+        return next;
+    auto target = Contain(root, next);
+    if (!target)
+        return std::nullopt;
     std::error_code error;
-    if (target)
-        entry.type = fs::status(*target, error).type();
-    return target;
+    entry.type = fs::status(*target, error).type();
+    return target->native();
 }
 
 }  // namespace
@@ -111,18 +136,18 @@ std::optional<fs::path> StepInto(const fs::path& root, const fs::path& current, 
 // answer for the root it was asked about.
 std::optional<fs::path> CanonicalDeviceRoot()
 {
-    if (DeviceDirectory().empty())
+    const std::string_view directory = DeviceDirectoryName();
+    if (directory.empty())
         return std::nullopt;
-    thread_local fs::path asked;
+    thread_local std::string asked;
     thread_local fs::path answer;
-    fs::path fsRoot = DeviceFsRoot();
-    if (!answer.empty() && fsRoot == asked)
+    if (!answer.empty() && directory == asked)
         return answer;
     std::error_code error;
-    fs::path root = fs::canonical(fsRoot, error);
+    fs::path root = fs::canonical(DeviceFsRoot(), error);
     if (error)
         return std::nullopt;
-    asked = std::move(fsRoot);
+    asked = directory;
     answer = root;
     return root;
 }
@@ -153,7 +178,7 @@ std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool m
     if (!root)
         return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "no device (CEDEV_DEVICE)");
     auto parts = Components(devicePath);
-    fs::path current = *root;
+    std::string current = root->native();
     for (size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
         if (parts[i] == u"..")
@@ -166,15 +191,15 @@ std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool m
         if (!entry && mustExist)
             return Refuse(devicePath, ERROR_FILE_NOT_FOUND, "missing file");
         if (!entry)
-            return current / ToUtf8(parts[i]);
+            return fs::path(Join(current, ToUtf8(parts[i])));
         auto next = StepInto(*root, current, *entry);
         if (!next)
             return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "link out of the device or to nothing");
         if (!last && entry->type != fs::file_type::directory)
             return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "not a folder");
-        current = *next;
+        current = std::move(*next);
     }
-    return current;
+    return fs::path(std::move(current));
 }
 
 int OpenDeviceFile(const fs::path& linuxPath)
@@ -226,14 +251,15 @@ std::optional<std::u16string> DevicePathOf(const fs::path& linuxPath)
     return DevicePathBelow(*root, *path);
 }
 
+// Both paths are canonical, so the one's text begins with the other's, and
+// what follows is the device path with '/' for its separator.
 std::u16string DevicePathBelow(const fs::path& root, const fs::path& canonicalPath)
 {
-    std::u16string devicePath;
-    for (const auto& part : canonicalPath.lexically_relative(root)) {
-        if (part != ".")
-            devicePath += u"\\" + FromUtf8(part.native());
-    }
-    return devicePath.empty() ? u"\\" : devicePath;
+    std::u16string devicePath = FromUtf8(std::string_view(canonicalPath.native()).substr(root.native().size()));
+    std::replace(devicePath.begin(), devicePath.end(), u'/', u'\\');
+    if (devicePath.empty() || devicePath.front() != u'\\')
+        devicePath.insert(devicePath.begin(), u'\\');
+    return devicePath;
 }
 
 std::u16string_view DeviceFolderOf(std::u16string_view devicePath)

@@ -283,10 +283,12 @@ Module* FindLoadedByDevicePath(std::u16string_view name)
 {
     if (!HasSeparator(name))
         return nullptr;
+    auto [first, last] = TheLoader().byDevicePath.equal_range(FoldedName(name));
+    if (first == last)
+        return nullptr;
     auto root = CanonicalDeviceRoot();
     if (!root)
         return nullptr;
-    auto [first, last] = TheLoader().byDevicePath.equal_range(FoldedName(name));
     for (auto it = first; it != last; ++it) {
         const fs::path& path = it->second->LinuxPath();
         if (std::mismatch(root->begin(), root->end(), path.begin(), path.end()).first == root->end())
