@@ -64,8 +64,10 @@ constexpr const char* kStatements[] = {
     // row): each statement is a read transaction with its file locks.
     "SELECT vals.type, vals.data FROM keys LEFT JOIN vals ON vals.key = keys.id AND vals.sort_key = ?2"
     " WHERE keys.id = ?1",
-    // No row: the key is gone; one row of NULL: it has no values.
-    "SELECT v.sort_key FROM keys AS k LEFT JOIN vals AS v ON v.key = k.id WHERE k.id = ?1 LIMIT ?2",
+    // No row: the key is gone; one row of NULLs: it has no values. The length
+    // comes before the data, so that a value too large for a list is not read.
+    "SELECT v.sort_key, v.type, length(v.data), v.data FROM keys AS k LEFT JOIN vals AS v ON v.key = k.id"
+    " WHERE k.id = ?1 LIMIT ?2",
     "INSERT INTO vals(key, name, sort_key, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(key, sort_key) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM vals WHERE key = ?1 AND sort_key = ?2",

@@ -37,7 +37,7 @@ enum class HiveSql {
     ChildInfo,
     ValueInfo,
     FindValue,
-    ValueNames,
+    Values,
     UpsertValue,
     DeleteValue,
     ValueAt,

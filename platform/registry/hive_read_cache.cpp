@@ -17,7 +17,6 @@ namespace {
 constexpr size_t kMaxBytes = 512 * 1024;
 constexpr size_t kAnswerOverhead = 128;
 constexpr size_t kSubkeyOverhead = sizeof(HiveSubkey);
-constexpr size_t kValueNameOverhead = sizeof(std::string);
 
 // Failures of the database itself (busy, out of memory) are not answers
 // about the registry's contents and are asked again next time.
@@ -33,8 +32,8 @@ size_t HiveAnswer::Bytes() const
     size_t bytes = data.size();
     for (const HiveSubkey& subkey : subkeys)
         bytes += (subkey.name.size() + subkey.keyClass.size()) * sizeof(char16_t) + kSubkeyOverhead;
-    for (const std::string& name : valueNames)
-        bytes += name.size() + kValueNameOverhead;
+    for (const auto& [name, value] : values)
+        bytes += name.size() + value->Bytes() + kAnswerOverhead;
     return bytes;
 }
 
@@ -81,14 +80,6 @@ HiveAnswerPtr HiveReadCache::Find(uint64_t writeCount, const Entry& entry)
     Retag(writeCount);
     auto it = answers_.find(entry);
     return it == answers_.end() ? nullptr : it->second;
-}
-
-HiveAnswerPtr HiveReadCache::Known(HiveLookup lookup, int64_t key, std::string sortKey)
-{
-    if (!enabled_.load(std::memory_order_relaxed))
-        return nullptr;
-    std::optional<uint64_t> writeCount = Quiet();
-    return writeCount ? Find(*writeCount, Entry{key, lookup, std::move(sortKey)}) : nullptr;
 }
 
 std::optional<uint64_t> HiveReadCache::Quiet() const

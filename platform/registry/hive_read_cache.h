@@ -24,7 +24,7 @@ enum class HiveLookup : uint8_t {
     Child,
     Value,
     Subkeys,
-    ValueNames,
+    Values,
 };
 
 struct HiveSubkey {
@@ -32,23 +32,25 @@ struct HiveSubkey {
     std::u16string keyClass;
 };
 
+struct HiveAnswer;
+using HiveAnswerPtr = std::shared_ptr<const HiveAnswer>;
+
 // ERROR_SUCCESS with the child's id, the value's type and bytes, the key's
-// first subkeys in name order, or the folded names (sort keys) of its values
-// in byte order (the lists whole when complete); or the error the database
-// gave (no such child or value, the key deleted).
+// first subkeys in name order, or its values by folded name (sort key) in
+// byte order (the lists whole when complete); or the error the database gave
+// (no such child or value, the key deleted).
 struct HiveAnswer {
     LONG error = 0;
     int64_t child = 0;
     DWORD type = 0;
     std::vector<uint8_t> data;
     std::vector<HiveSubkey> subkeys;
-    std::vector<std::string> valueNames;
+    std::vector<std::pair<std::string, HiveAnswerPtr>> values;
     bool complete = false;
 
     // Of names and data held, for the cache's budget.
     size_t Bytes() const;
 };
-using HiveAnswerPtr = std::shared_ptr<const HiveAnswer>;
 
 class HiveReadCache {
 public:
@@ -78,10 +80,6 @@ public:
         return answer;
     }
 
-    // The answer from memory alone; null when none is kept or none may be
-    // used now.
-    HiveAnswerPtr Known(HiveLookup lookup, int64_t key, std::string sortKey);
-
     // A read transaction over several lookups answers from the database as
     // it was when the transaction began, possibly before a write that came
     // since: its answers are kept only while the write count is the one read
@@ -94,6 +92,7 @@ public:
     // Switched off, every read asks the database and nothing is kept; the
     // tests run the registry's tables both ways.
     void Enable(bool enabled);
+    bool Enabled() const { return enabled_.load(std::memory_order_relaxed); }
 
 private:
     struct Entry {

@@ -17,9 +17,10 @@ namespace {
 // so that a huge key neither floods the read cache nor is copied whole.
 constexpr int64_t kListedSubkeys = 1024;
 
-// Value names a list holds; a miss in a key with more is asked of the
-// database each time.
-constexpr int64_t kListedValueNames = 256;
+// Values, and bytes of their data, that a key's list holds; each value of a
+// larger key is asked of the database by itself.
+constexpr size_t kListedValues = 256;
+constexpr size_t kListedValueBytes = 16 * 1024;
 
 constexpr std::pair<int64_t, std::u16string_view> kRoots[] = {
     {1, u"HKEY_CLASSES_ROOT"},
@@ -33,19 +34,36 @@ std::span<const uint8_t> Units(std::u16string_view text)
     return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(char16_t));
 }
 
-// A value is missing when the key's whole list of names, kept from an
-// earlier miss, does not have it.
-bool ListLacks(const HiveAnswer& names, const std::string& sortKey)
-{
-    return names.error || (names.complete && !std::binary_search(names.valueNames.begin(),
-                                                                  names.valueNames.end(), sortKey));
-}
-
 HiveAnswerPtr MissingValue()
 {
     HiveAnswer missing;
     missing.error = ERROR_FILE_NOT_FOUND;
     return std::make_shared<const HiveAnswer>(std::move(missing));
+}
+
+// The value of the folded name from a key's whole list.
+HiveAnswerPtr ListedValue(const HiveAnswer& list, const std::string& sortKey)
+{
+    auto found = std::lower_bound(list.values.begin(), list.values.end(), sortKey,
+                                  [](const auto& value, const std::string& key) { return value.first < key; });
+    return found != list.values.end() && found->first == sortKey ? found->second : MissingValue();
+}
+
+// Adds the value of the row to the list; false, with the list left
+// incomplete, when it would hold more than a list may.
+bool ListValue(const HiveQuery& row, HiveAnswer& list, size_t& bytes)
+{
+    bytes += static_cast<size_t>(row.Int(2));
+    if (list.values.size() == kListedValues || bytes > kListedValueBytes)
+        return false;
+    HiveAnswer value;
+    value.type = static_cast<DWORD>(row.Int(1));
+    std::span<const uint8_t> data = row.Blob(3);
+    value.data.assign(data.begin(), data.end());
+    std::span<const uint8_t> sortKey = row.Blob(0);
+    list.values.emplace_back(std::string(sortKey.begin(), sortKey.end()),
+                             std::make_shared<const HiveAnswer>(std::move(value)));
+    return true;
 }
 
 }  // namespace
@@ -264,16 +282,18 @@ LONG KeyStore::Counts(int64_t key, KeyCounts& counts)
     return ERROR_SUCCESS;
 }
 
-// A key asked for a value it lacks is mostly asked for more (a program reads
-// its settings, falling back to defaults): after the first miss, the key's
-// list of names answers the others without a statement each.
+// A program reads a key's values one after another (its settings, with
+// defaults for the ones that are not set): the first read brings the whole
+// key, when it fits in a list, and answers the others from memory.
 LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& value)
 {
     std::string folded = NameSortKey(name);
-    if (HiveAnswerPtr names = hive_.Cache().Known(HiveLookup::ValueNames, key, std::string());
-        names && ListLacks(*names, folded)) {
-        value = names->error ? names : MissingValue();
-        return value->error;
+    if (hive_.Cache().Enabled()) {
+        HiveAnswerPtr list = Values(key);
+        if (list->error || list->complete) {
+            value = list->error ? list : ListedValue(*list, folded);
+            return value->error;
+        }
     }
     value = hive_.Cache().Read(HiveLookup::Value, key, std::move(folded), [&](std::string_view sortKey) {
         HiveAnswer found;
@@ -291,32 +311,32 @@ LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& v
         }
         return found;
     });
-    if (value->error == ERROR_FILE_NOT_FOUND)
-        ValueNames(key);
     return value->error;
 }
 
-HiveAnswerPtr KeyStore::ValueNames(int64_t key)
+HiveAnswerPtr KeyStore::Values(int64_t key)
 {
-    return hive_.Cache().Read(HiveLookup::ValueNames, key, std::string(), [&](std::string_view) {
+    return hive_.Cache().Read(HiveLookup::Values, key, std::string(), [&](std::string_view) {
         HiveAnswer found;
-        HiveQuery rows = hive_.Query(HiveSql::ValueNames);
-        rows.Bind(key).Bind(kListedValueNames + 1);
+        HiveQuery rows = hive_.Query(HiveSql::Values);
+        rows.Bind(key).Bind(static_cast<int64_t>(kListedValues + 1));
         int rc = SQLITE_DONE;
         bool any = false;
-        while ((rc = rows.Step()) == SQLITE_ROW) {
+        size_t bytes = 0;
+        found.complete = true;
+        while (found.complete && (rc = rows.Step()) == SQLITE_ROW) {
             any = true;
-            if (!rows.IsNull(0)) {
-                std::span<const uint8_t> sortKey = rows.Blob(0);
-                found.valueNames.emplace_back(sortKey.begin(), sortKey.end());
-            }
+            if (!rows.IsNull(0))
+                found.complete = ListValue(rows, found, bytes);
         }
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             found.error = Hive::ErrorFromSqlite(rc);
         else if (!any)
             found.error = ERROR_KEY_DELETED;
-        found.complete = found.valueNames.size() <= static_cast<size_t>(kListedValueNames);
-        std::sort(found.valueNames.begin(), found.valueNames.end());
+        if (!found.complete)
+            found.values.clear();
+        std::sort(found.values.begin(), found.values.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         return found;
     });
 }

@@ -66,8 +66,8 @@ public:
 private:
     LONG Depth(int64_t key, int64_t& depth);
     LONG Subkeys(int64_t key, HiveAnswerPtr& list);
-    // The folded names of the key's values, kept to answer later misses.
-    HiveAnswerPtr ValueNames(int64_t key);
+    // The key's values, when they fit in a list, kept to answer later reads.
+    HiveAnswerPtr Values(int64_t key);
     LONG FindChild(int64_t parent, std::u16string_view name, int64_t& child);
     LONG InsertChild(int64_t parent, int64_t depth, std::u16string_view name, std::u16string_view keyClass,
                      int64_t& child);

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -153,11 +154,11 @@ TEST_F(CacheTest, AWriterThatNeverFinishedSendsReadsToTheDatabase)
     sqlite3_close(db);
 }
 
-// After a miss, the key's list of value names answers its other misses from
-// memory, so a value added behind the registry's back (no write counted) is
-// not seen until a counted write; a key with more names than a list holds
-// asks the database at each miss.
-TEST_F(CacheTest, AMissAnswersTheKeysOtherMissesFromItsListOfNames)
+// The first read of a key brings all its values, when they fit in a list,
+// and the key's other reads are answered from them: a value added behind the
+// registry's back (no write counted) is not seen until a counted write. Each
+// value of a key larger than a list is asked of the database.
+TEST_F(CacheTest, AKeysFirstReadAnswersItsOtherReadsFromAListOfItsValues)
 {
     std::unique_ptr<Hive> hive = OpenHive(HivePath());
     ASSERT_TRUE(hive);
@@ -166,21 +167,27 @@ TEST_F(CacheTest, AMissAnswersTheKeysOtherMissesFromItsListOfNames)
     struct Row {
         const char* name;
         int values;  // named N0, N1, ..., each holding its number
+        size_t bytes;  // of the binary value "B" besides them; 0: none
         const char* added;  // "C", read after it was added behind the registry's back
     };
     const Row rows[] = {
-        {"no values", 0, "missing"},
-        {"as many as a list holds", 256, "missing"},
-        {"one more than a list holds", 257, "7"},
+        {"no values", 0, 0, "missing"},
+        {"as many as a list holds", 256, 0, "missing"},
+        {"one more than a list holds", 257, 0, "7"},
+        {"data as large as a list holds", 0, 16 * 1024, "missing"},
+        {"data a byte larger than a list holds", 0, 16 * 1024 + 1, "7"},
     };
     for (const Row& row : rows) {
         int64_t key = 0;
         bool created = false;
+        const std::vector<uint8_t> large(row.bytes, 0x5A);
         ASSERT_EQ(Write(*hive,
                         [&](KeyStore& s) {
                             LONG error = s.CreatePath(kUser, {u"L", ce::FromUtf8(row.name)}, {}, key, created);
                             for (int i = 0; i < row.values && !error; ++i)
                                 error = StoreDword(s, key, ce::FromUtf8("N" + std::to_string(i)).c_str(), i);
+                            if (row.bytes > 0 && !error)
+                                error = s.SetValue(key, u"B", REG_BINARY, large);
                             return error;
                         }),
                   ERROR_SUCCESS)
@@ -199,6 +206,11 @@ TEST_F(CacheTest, AMissAnswersTheKeysOtherMissesFromItsListOfNames)
         EXPECT_EQ(Describe(store.FindValue(key, u"C", value), value), row.added) << row.name;
         if (row.values > 0) {
             EXPECT_EQ(Describe(store.FindValue(key, u"n0", value), value), "0") << row.name << ": a listed value";
+        }
+        if (row.bytes > 0) {
+            ASSERT_EQ(store.FindValue(key, u"b", value), ERROR_SUCCESS) << row.name;
+            EXPECT_EQ(value->type, static_cast<DWORD>(REG_BINARY)) << row.name;
+            EXPECT_EQ(value->data, large) << row.name;
         }
         ASSERT_EQ(Write(*hive, [&](KeyStore& s) { return StoreDword(s, key, u"W", 1); }), ERROR_SUCCESS);
         EXPECT_EQ(Describe(store.FindValue(key, u"C", value), value), "7") << row.name << ": after a counted write";
