@@ -174,30 +174,38 @@ DWORD ErrorOfDlopen(const char* reason)
     return ERROR_BAD_EXE_FORMAT;
 }
 
-// The file is opened, without waiting, and checked before the dynamic linker
-// opens it by name: a FIFO found there would hold the loader for ever. (The
-// linker takes names only; handing it /proc/self/fd/N would make two
-// modules loaded through the same descriptor number one module to it.)
-void* OpenModule(const fs::path& path)
+// Why the dynamic linker refused a file, in the platform's terms: a file
+// that cannot be opened or is no shared object says so itself; otherwise the
+// linker's reason decides.
+DWORD ErrorOfRefusedModule(const fs::path& path, const char* reason)
 {
     const int fd = OpenDeviceFile(path);
     if (fd < 0) {
         CE_TRACE(Modules, "cannot open: %s", path.c_str());
-        return nullptr;
+        return GetLastError();
     }
     const bool elf = HasElfMagic(fd);
     close(fd);
     if (!elf) {
         CE_TRACE(Modules, "not a shared object: %s", path.c_str());
-        SetLastError(ERROR_BAD_EXE_FORMAT);
-        return nullptr;
+        return ERROR_BAD_EXE_FORMAT;
     }
+    // The linker's reason, which the platform's error code cannot carry.
+    CE_TRACE(Modules, "refused: %s %s", path.c_str(), reason ? reason : "");
+    return ErrorOfDlopen(reason);
+}
+
+// FindModuleFile took a regular file only, so the dynamic linker, which
+// opens it by name, never meets a FIFO that would hold the loader for ever.
+// (The linker takes names only; handing it /proc/self/fd/N would make two
+// modules loaded through the same descriptor number one module to it.) The
+// file itself is looked at only when the linker refused it, to tell why.
+void* OpenModule(const fs::path& path)
+{
     void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!native) {
         const char* reason = dlerror();
-        // The linker's reason, which the platform's error code cannot carry.
-        CE_TRACE(Modules, "refused: %s %s", path.c_str(), reason ? reason : "");
-        SetLastError(ErrorOfDlopen(reason));
+        SetLastError(ErrorOfRefusedModule(path, reason));
     }
     return native;
 }
