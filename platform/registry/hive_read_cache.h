@@ -92,7 +92,9 @@ public:
     // Switched off, every read asks the database and nothing is kept; the
     // tests run the registry's tables both ways.
     void Enable(bool enabled);
-    bool Enabled() const { return enabled_.load(std::memory_order_relaxed); }
+    // Whether an answer read now could be kept: the cache is on and no write
+    // transaction of any process is running.
+    bool Keeping() const { return enabled_.load(std::memory_order_relaxed) && Quiet().has_value(); }
 
 private:
     struct Entry {

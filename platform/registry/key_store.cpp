@@ -284,11 +284,12 @@ LONG KeyStore::Counts(int64_t key, KeyCounts& counts)
 
 // A program reads a key's values one after another (its settings, with
 // defaults for the ones that are not set): the first read brings the whole
-// key, when it fits in a list, and answers the others from memory.
+// key, when it fits in a list, and answers the others from memory. While no
+// answer can be kept, a read asks for its one value.
 LONG KeyStore::FindValue(int64_t key, std::u16string_view name, HiveAnswerPtr& value)
 {
     std::string folded = NameSortKey(name);
-    if (hive_.Cache().Enabled()) {
+    if (hive_.Cache().Keeping()) {
         HiveAnswerPtr list = Values(key);
         if (list->error || list->complete) {
             value = list->error ? list : ListedValue(*list, folded);
