@@ -52,8 +52,8 @@ constexpr const char* kStatements[] = {
     "DELETE FROM keys WHERE id = ?1",
     "SELECT name, class FROM keys WHERE parent = ?1 ORDER BY sort_key LIMIT 1 OFFSET ?2",
     // No row: the key is gone; one row of NULLs: it has no subkeys.
-    "SELECT c.name, c.class FROM keys AS k LEFT JOIN keys AS c ON c.parent = k.id WHERE k.id = ?1"
-    " ORDER BY c.sort_key LIMIT ?2",
+    "SELECT c.name, c.class, c.sort_key, c.id FROM keys AS k LEFT JOIN keys AS c ON c.parent = k.id"
+    " WHERE k.id = ?1 ORDER BY c.sort_key LIMIT ?2",
     "SELECT class FROM keys WHERE id = ?1",
     "SELECT name FROM keys WHERE id = ?1",
     "SELECT count(*), coalesce(max(length(sort_key)), 0) / 2, coalesce(max(length(class)), 0) / 2"

@@ -31,7 +31,8 @@ size_t HiveAnswer::Bytes() const
 {
     size_t bytes = data.size();
     for (const HiveSubkey& subkey : subkeys)
-        bytes += (subkey.name.size() + subkey.keyClass.size()) * sizeof(char16_t) + kSubkeyOverhead;
+        bytes += (subkey.name.size() + subkey.keyClass.size()) * sizeof(char16_t) + subkey.sortKey.size() +
+                 kSubkeyOverhead;
     for (const auto& [name, value] : values)
         bytes += name.size() + value->Bytes() + kAnswerOverhead;
     return bytes;
@@ -80,6 +81,12 @@ HiveAnswerPtr HiveReadCache::Find(uint64_t writeCount, const Entry& entry)
     Retag(writeCount);
     auto it = answers_.find(entry);
     return it == answers_.end() ? nullptr : it->second;
+}
+
+HiveAnswerPtr HiveReadCache::Known(HiveLookup lookup, int64_t key, std::string sortKey)
+{
+    std::optional<uint64_t> writeCount = Keeping() ? Quiet() : std::nullopt;
+    return writeCount ? Find(*writeCount, Entry{key, lookup, std::move(sortKey)}) : nullptr;
 }
 
 std::optional<uint64_t> HiveReadCache::Quiet() const

@@ -27,9 +27,13 @@ enum class HiveLookup : uint8_t {
     Values,
 };
 
+// A subkey as an enumeration tells it, with its folded name and its id, by
+// which opening a key of an enumerated parent finds it.
 struct HiveSubkey {
     std::u16string name;
     std::u16string keyClass;
+    std::string sortKey;
+    int64_t id = 0;
 };
 
 struct HiveAnswer;
@@ -57,6 +61,10 @@ public:
     explicit HiveReadCache(Hive& hive) : hive_(hive) {}
     HiveReadCache(const HiveReadCache&) = delete;
     HiveReadCache& operator=(const HiveReadCache&) = delete;
+
+    // The answer from memory alone; null when none is kept or none may be
+    // used now.
+    HiveAnswerPtr Known(HiveLookup lookup, int64_t key, std::string sortKey);
 
     // The answer for the key's child or value of the folded name (its sort
     // key), from memory or else from load(), which reads the database.

@@ -34,6 +34,24 @@ std::span<const uint8_t> Units(std::u16string_view text)
     return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(char16_t));
 }
 
+HiveSubkey SubkeyOf(const HiveQuery& row)
+{
+    std::span<const uint8_t> sortKey = row.Blob(2);
+    return {std::u16string(row.Text(0)), TextFromUnits(row.Blob(1)), std::string(sortKey.begin(), sortKey.end()),
+            row.Int(3)};
+}
+
+// The child of the folded name from its parent's whole list of subkeys:
+// its id, or 0 when the parent has no such child.
+int64_t ListedChild(const HiveAnswer& list, const std::string& sortKey)
+{
+    auto found = std::lower_bound(list.subkeys.begin(), list.subkeys.end(), sortKey,
+                                  [](const HiveSubkey& subkey, const std::string& key) {
+                                      return subkey.sortKey < key;
+                                  });
+    return found != list.subkeys.end() && found->sortKey == sortKey ? found->id : 0;
+}
+
 HiveAnswerPtr MissingValue()
 {
     HiveAnswer missing;
@@ -106,11 +124,19 @@ LONG KeyStore::MissingRow(int64_t key, LONG notFound)
     return error == ERROR_SUCCESS ? notFound : error;
 }
 
+// A program that enumerated a key opens its subkeys next: the list the
+// enumeration brought, while it is kept, answers a child not yet looked up.
 LONG KeyStore::FindChild(int64_t parent, std::u16string_view name, int64_t& child)
 {
     HiveAnswerPtr answer =
         hive_.Cache().Read(HiveLookup::Child, parent, NameSortKey(name), [&](std::string_view sortKey) {
             HiveAnswer found;
+            if (HiveAnswerPtr list = hive_.Cache().Known(HiveLookup::Subkeys, parent, std::string());
+                list && !list->error && list->complete) {
+                found.child = ListedChild(*list, std::string(sortKey));
+                found.error = found.child ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+                return found;
+            }
             HiveQuery query = hive_.Query(HiveSql::FindChild);
             query.Bind(parent).BindBlob(sortKey);
             int rc = query.Step();
@@ -206,7 +232,7 @@ LONG KeyStore::Subkeys(int64_t key, HiveAnswerPtr& list)
         while ((rc = rows.Step()) == SQLITE_ROW) {
             any = true;
             if (!rows.IsNull(0))
-                found.subkeys.push_back({std::u16string(rows.Text(0)), TextFromUnits(rows.Blob(1))});
+                found.subkeys.push_back(SubkeyOf(rows));
         }
         if (rc != SQLITE_DONE)
             found.error = Hive::ErrorFromSqlite(rc);
@@ -234,7 +260,9 @@ LONG KeyStore::SubkeyAt(int64_t key, DWORD index, HiveSubkey& subkey)
     HiveQuery row;
     if (LONG error = ChildAt(key, index, row))
         return error;
-    subkey = {std::u16string(row.Text(0)), TextFromUnits(row.Blob(1))};
+    subkey = HiveSubkey{};
+    subkey.name = row.Text(0);
+    subkey.keyClass = TextFromUnits(row.Blob(1));
     return ERROR_SUCCESS;
 }
 

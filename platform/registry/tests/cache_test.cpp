@@ -219,6 +219,70 @@ TEST_F(CacheTest, AKeysFirstReadAnswersItsOtherReadsFromAListOfItsValues)
     sqlite3_close(db);
 }
 
+// After an enumeration, a key's subkeys are opened from the list it brought:
+// a subkey added behind the registry's back (no write counted) is not found
+// until a counted write. Without an enumeration, or for a key with more
+// subkeys than a list holds, an open asks the database.
+TEST_F(CacheTest, AnEnumeratedKeysSubkeysAreOpenedFromItsList)
+{
+    std::unique_ptr<Hive> hive = OpenHive(HivePath());
+    ASSERT_TRUE(hive);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(HivePath().c_str(), &db), SQLITE_OK);
+    struct Row {
+        const char* name;
+        int subkeys;  // named S0, S1, ...
+        bool enumerated;
+        const char* added;  // "C", opened after it was added behind the registry's back
+    };
+    const Row rows[] = {
+        {"enumerated", 3, true, "missing"},
+        {"not enumerated", 3, false, "found"},
+        {"as many as a list holds", 1024, true, "missing"},
+        {"one more than a list holds", 1025, true, "found"},
+    };
+    auto open = [&](int64_t key, const char16_t* name) {
+        int64_t child = 0;
+        LONG error = KeyStore(*hive).OpenPath(key, {name}, child);
+        return error == ERROR_SUCCESS ? std::string("found")
+                                      : error == ERROR_FILE_NOT_FOUND ? "missing" : "error " + std::to_string(error);
+    };
+    for (const Row& row : rows) {
+        int64_t key = 0;
+        bool created = false;
+        ASSERT_EQ(Write(*hive,
+                        [&](KeyStore& s) {
+                            LONG error = s.CreatePath(kUser, {u"E", ce::FromUtf8(row.name)}, {}, key, created);
+                            for (int i = 0; i < row.subkeys && !error; ++i) {
+                                int64_t child = 0;
+                                std::u16string name = ce::FromUtf8("S" + std::to_string(i));
+                                error = s.CreatePath(key, {name}, {}, child, created);
+                            }
+                            return error;
+                        }),
+                  ERROR_SUCCESS)
+            << row.name;
+        if (row.enumerated) {
+            ce::HiveSubkey first;
+            ASSERT_EQ(KeyStore(*hive).SubkeyAt(key, 0, first), ERROR_SUCCESS) << row.name;
+        }
+        EXPECT_EQ(open(key, u"s1"), "found") << row.name;
+        const std::string sortKey = ce::NameSortKey(u"C");
+        sqlite3_stmt* insert = nullptr;
+        const char* sql = "INSERT INTO keys(parent, name, sort_key, class, depth) VALUES(?1, 'C', ?2, x'', 3)";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr), SQLITE_OK);
+        sqlite3_bind_int64(insert, 1, key);
+        sqlite3_bind_blob(insert, 2, sortKey.data(), static_cast<int>(sortKey.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.name;
+        sqlite3_finalize(insert);
+        EXPECT_EQ(open(key, u"c"), row.added) << row.name;
+        ASSERT_EQ(Write(*hive, [&](KeyStore& s) { return StoreDword(s, key, u"W", 1); }), ERROR_SUCCESS);
+        EXPECT_EQ(open(key, u"c"), "found") << row.name << ": after a counted write";
+        EXPECT_EQ(open(key, u"d"), "missing") << row.name;
+    }
+    sqlite3_close(db);
+}
+
 // A count left by a writer that died is cleared only once no process that
 // could still be writing has the file open: the next first user clears it.
 TEST_F(CacheTest, AWriterCountOutlivesItsProcessOnlyUntilTheHiveIsIdle)
