@@ -59,6 +59,21 @@ std::string Describe(LONG error, const HiveAnswerPtr& value)
     return std::to_string(number);
 }
 
+// Runs an insert of a row named "C" below key (?1, with its sort key ?2)
+// straight on the database, so that no write is counted; answers its result.
+int AddBehindTheRegistrysBack(sqlite3* db, const char* sql, int64_t key)
+{
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK)
+        return SQLITE_ERROR;
+    const std::string sortKey = ce::NameSortKey(u"C");
+    sqlite3_bind_int64(insert, 1, key);
+    sqlite3_bind_blob(insert, 2, sortKey.data(), static_cast<int>(sortKey.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(insert);
+    sqlite3_finalize(insert);
+    return rc;
+}
+
 // "V" read through the key id the first lookup found, and through the path
 // "K" looked up anew: "<old> / <path>".
 std::string ReadV(Hive& hive, int64_t oldKey, const char16_t* valueName = u"V")
@@ -195,14 +210,10 @@ TEST_F(CacheTest, AKeysFirstReadAnswersItsOtherReadsFromAListOfItsValues)
         KeyStore store(*hive);
         HiveAnswerPtr value;
         EXPECT_EQ(Describe(store.FindValue(key, u"V", value), value), "missing") << row.name;
-        const std::string sortKey = ce::NameSortKey(u"C");
-        sqlite3_stmt* insert = nullptr;
-        const char* sql = "INSERT INTO vals(key, name, sort_key, type, data) VALUES(?1, 'C', ?2, 4, x'07000000')";
-        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr), SQLITE_OK);
-        sqlite3_bind_int64(insert, 1, key);
-        sqlite3_bind_blob(insert, 2, sortKey.data(), static_cast<int>(sortKey.size()), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.name;
-        sqlite3_finalize(insert);
+        ASSERT_EQ(AddBehindTheRegistrysBack(
+                      db, "INSERT INTO vals(key, name, sort_key, type, data) VALUES(?1, 'C', ?2, 4, x'07000000')", key),
+                  SQLITE_DONE)
+            << row.name;
         EXPECT_EQ(Describe(store.FindValue(key, u"C", value), value), row.added) << row.name;
         if (row.values > 0) {
             EXPECT_EQ(Describe(store.FindValue(key, u"n0", value), value), "0") << row.name << ": a listed value";
@@ -267,14 +278,10 @@ TEST_F(CacheTest, AnEnumeratedKeysSubkeysAreOpenedFromItsList)
             ASSERT_EQ(KeyStore(*hive).SubkeyAt(key, 0, first), ERROR_SUCCESS) << row.name;
         }
         EXPECT_EQ(open(key, u"s1"), "found") << row.name;
-        const std::string sortKey = ce::NameSortKey(u"C");
-        sqlite3_stmt* insert = nullptr;
-        const char* sql = "INSERT INTO keys(parent, name, sort_key, class, depth) VALUES(?1, 'C', ?2, x'', 3)";
-        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr), SQLITE_OK);
-        sqlite3_bind_int64(insert, 1, key);
-        sqlite3_bind_blob(insert, 2, sortKey.data(), static_cast<int>(sortKey.size()), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.name;
-        sqlite3_finalize(insert);
+        ASSERT_EQ(AddBehindTheRegistrysBack(
+                      db, "INSERT INTO keys(parent, name, sort_key, class, depth) VALUES(?1, 'C', ?2, x'', 3)", key),
+                  SQLITE_DONE)
+            << row.name;
         EXPECT_EQ(open(key, u"c"), row.added) << row.name;
         ASSERT_EQ(Write(*hive, [&](KeyStore& s) { return StoreDword(s, key, u"W", 1); }), ERROR_SUCCESS);
         EXPECT_EQ(open(key, u"c"), "found") << row.name << ": after a counted write";
