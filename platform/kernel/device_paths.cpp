@@ -7,7 +7,9 @@
 #include <ce/kernel.h>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +131,29 @@ std::optional<std::string> StepInto(const fs::path& root, const std::string& cur
     return target->native();
 }
 
+// The path as spelt, when every name in it is on the disk in that very
+// spelling and none is a link: then the walk below would take each name as
+// it is, and one open that refuses links anywhere on the way says so with a
+// single look at the disk. Anything else (another case, a link, a missing
+// name, a name the walk refuses) is left to the walk.
+std::optional<std::string> ExactPath(const fs::path& root, const std::vector<std::u16string_view>& parts)
+{
+    std::string path = root.native();
+    for (std::u16string_view part : parts) {
+        if (part == u".." || !IsValidName(part))
+            return std::nullopt;
+        path = Join(path, ToUtf8(part));
+    }
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd < 0)
+        return std::nullopt;
+    close(static_cast<int>(fd));
+    return path;
+}
+
 }  // namespace
 
 // Every device path starts here, and resolving the root costs a system call
@@ -178,6 +203,8 @@ std::optional<fs::path> ResolveDevicePath(std::u16string_view devicePath, bool m
     if (!root)
         return Refuse(devicePath, ERROR_PATH_NOT_FOUND, "no device (CEDEV_DEVICE)");
     auto parts = Components(devicePath);
+    if (auto exact = parts.empty() ? std::nullopt : ExactPath(*root, parts))
+        return fs::path(std::move(*exact));
     std::string current = root->native();
     for (size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();

@@ -141,12 +141,23 @@ TEST_F(DevicePathTest, LinuxPathsStayInsideTheDevice)
     EXPECT_FALSE(ce::ResolveDevicePath(u"/etc/passwd", true)) << "no etc folder on the device";
 }
 
+// A path spelt exactly as on the disk takes a shorter way than one in
+// another case; through a link, both end at the link's target.
 TEST_F(DevicePathTest, LinksInsideTheRootAreFollowed)
 {
     fs::create_symlink(device_.Fs() / "Windows", device_.Fs() / "alias");
-    auto path = ce::ResolveDevicePath(u"\\ALIAS\\gdiplus.dll", true);
-    ASSERT_TRUE(path);
-    EXPECT_EQ(*path, fs::canonical(gdiplus_));
+    fs::create_symlink(gdiplus_, device_.Fs() / "Windows" / "link.dll");
+    const char16_t* rows[] = {
+        u"\\ALIAS\\gdiplus.dll",
+        u"\\alias\\GdiPlus.dll",
+        u"\\Windows\\link.dll",
+        u"\\alias\\link.dll",
+    };
+    for (const char16_t* row : rows) {
+        auto path = ce::ResolveDevicePath(row, true);
+        ASSERT_TRUE(path) << ce::ToUtf8(row);
+        EXPECT_EQ(*path, fs::canonical(gdiplus_)) << ce::ToUtf8(row);
+    }
 }
 
 TEST_F(DevicePathTest, DevicePathOfGivesNamesAsOnDisk)
