@@ -2,6 +2,7 @@
 // process, the classes of the groups it names that are not there yet, as
 // the platform's library does; the dialog manager then finds them by name.
 #include "commctrl/common_classes.h"
+#include "user/control_state.h"
 
 #include <ce/commctrl.h>
 #include <ce/errors.h>
@@ -18,8 +19,8 @@ struct CommonClass {
 
 // Each control keeps its state object in the window's extra bytes.
 const CommonClass kCommonClasses[] = {
-    {ICC_TAB_CLASSES, WC_TABCONTROLW, ce::TabControlProcedure, sizeof(void*)},
-    {ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, ce::ListViewProcedure, sizeof(void*)},
+    {ICC_TAB_CLASSES, WC_TABCONTROLW, ce::TabControlProcedure, ce::kControlExtraBytes},
+    {ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, ce::ListViewProcedure, ce::kControlExtraBytes},
 };
 
 // A class the process has already is kept: RegisterClassW refuses the

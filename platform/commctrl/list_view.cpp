@@ -201,7 +201,7 @@ void ListView::DeleteAllRows()
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void ListView::Destroy()
+void ListView::OnDestroy()
 {
     DeleteAllRows();
     if (!(style_ & LVS_SHAREIMAGELISTS)) {

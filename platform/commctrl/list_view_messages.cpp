@@ -3,6 +3,7 @@
 // nothing, so a window dump may ask them of any list view.
 #include "commctrl/common_classes.h"
 #include "commctrl/list_view.h"
+#include "user/control_state.h"
 
 #include <ce/dialogs.h>
 
@@ -309,23 +310,7 @@ LRESULT ListView::Sort(PFNLVCOMPARE compare, LPARAM context)
 
 LRESULT CALLBACK ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CREATE) {
-        auto* view = new ListView(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(view));
-        return 0;
-    }
-    auto* view = reinterpret_cast<ListView*>(GetWindowLongPtrW(window, 0));
-    if (!view)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        view->Destroy();
-        SetWindowLongPtrW(window, 0, 0);
-        delete view;
-        return 0;
-    }
-    if (auto answer = view->Handle(message, wParam, lParam))
-        return *answer;
-    return DefWindowProcW(window, message, wParam, lParam);
+    return StatefulControlProcedure<ListView>(window, message, wParam, lParam);
 }
 
 }  // namespace ce

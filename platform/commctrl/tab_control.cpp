@@ -4,6 +4,7 @@
 // the platform documents.
 #include "commctrl/common_classes.h"
 #include "commctrl/tab_control.h"
+#include "user/control_state.h"
 
 #include <ce/dialogs.h>
 #include <ce/kernel.h>
@@ -14,11 +15,6 @@
 namespace ce {
 
 namespace {
-
-TabControl* StateOf(HWND window)
-{
-    return reinterpret_cast<TabControl*>(GetWindowLongPtrW(window, 0));
-}
 
 Tab FromItem(const TCITEMW& item)
 {
@@ -154,17 +150,17 @@ LRESULT TabControl::SetCurFocus(int index)
 int TabControl::RowHeight() const
 {
     HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
     int content = metrics.tmHeight;
     int cx = 0, cy = 0;
-    if (imageList && ImageList_GetIconSize(imageList, &cx, &cy))
+    if (imageList_ && ImageList_GetIconSize(imageList_, &cx, &cy))
         content = std::max(content, cy);
-    if (fixedSize.cy > 0)
-        return fixedSize.cy + 1;
+    if (fixedSize_.cy > 0)
+        return fixedSize_.cy + 1;
     // Padding of a third of the text's height above and below, and the
     // line that parts the row from the display area.
     return content + 2 * std::max(2, static_cast<int>(metrics.tmHeight) / 3) + 1;
@@ -172,10 +168,10 @@ int TabControl::RowHeight() const
 
 int TabControl::TabWidth(const Tab& tab) const
 {
-    if ((style_ & TCS_FIXEDWIDTH) && fixedSize.cx > 0)
-        return fixedSize.cx;
+    if ((style_ & TCS_FIXEDWIDTH) && fixedSize_.cx > 0)
+        return fixedSize_.cx;
     HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
     SIZE text{};
     GetTextExtentPoint32W(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text);
     TEXTMETRICW metrics{};
@@ -184,7 +180,7 @@ int TabControl::TabWidth(const Tab& tab) const
     ReleaseDC(window_, dc);
     int width = text.cx + 2 * std::max(3, static_cast<int>(metrics.tmAveCharWidth));
     int cx = 0, cy = 0;
-    if (tab.image >= 0 && imageList && ImageList_GetIconSize(imageList, &cx, &cy))
+    if (tab.image >= 0 && imageList_ && ImageList_GetIconSize(imageList_, &cx, &cy))
         width += cx + (tab.text.empty() ? 0 : metrics.tmAveCharWidth / 2);
     return width;
 }
@@ -299,99 +295,109 @@ void TabControl::KeyDown(WORD key, LPARAM flags)
     }
 }
 
-// ---- The procedure -------------------------------------------------------------
+// ---- Messages -----------------------------------------------------------------
 
-LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+std::optional<LRESULT> TabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TabControl* tabs = StateOf(window);
-    if (!tabs && message != WM_CREATE)
-        return DefWindowProcW(window, message, wParam, lParam);
+    if (auto answer = TabMessage(message, wParam, lParam))
+        return answer;
+    return WindowMessage(message, wParam, lParam);
+}
+
+std::optional<LRESULT> TabControl::TabMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(wParam);
     switch (message) {
-    case WM_CREATE:
-        SetWindowLongPtrW(window, 0,
-                          reinterpret_cast<LONG_PTR>(new TabControl(window, *reinterpret_cast<CREATESTRUCTW*>(lParam))));
-        return 0;
-    case WM_DESTROY:
-        SetWindowLongPtrW(window, 0, 0);
-        delete tabs;
-        return 0;
     case TCM_INSERTITEMW:
-        return tabs->Insert(static_cast<int>(wParam), reinterpret_cast<const TCITEMW*>(lParam));
+        return Insert(index, reinterpret_cast<const TCITEMW*>(lParam));
     case TCM_DELETEITEM:
-        return tabs->Delete(static_cast<int>(wParam));
+        return Delete(index);
     case TCM_DELETEALLITEMS:
-        return tabs->DeleteAll();
+        return DeleteAll();
     case TCM_GETITEMW:
-        return tabs->GetItem(static_cast<int>(wParam), reinterpret_cast<TCITEMW*>(lParam));
+        return GetItem(index, reinterpret_cast<TCITEMW*>(lParam));
     case TCM_SETITEMW:
-        return tabs->SetItem(static_cast<int>(wParam), reinterpret_cast<const TCITEMW*>(lParam));
+        return SetItem(index, reinterpret_cast<const TCITEMW*>(lParam));
     case TCM_GETITEMCOUNT:
-        return tabs->Count();
+        return Count();
     case TCM_GETCURSEL:
-        return tabs->CurSel();
+        return selected_;
     case TCM_SETCURSEL:
-        return tabs->SetCurSel(static_cast<int>(wParam));
+        return SetCurSel(index);
     case TCM_GETCURFOCUS:
-        return tabs->CurFocus();
+        return focused_;
     case TCM_SETCURFOCUS:
-        return tabs->SetCurFocus(static_cast<int>(wParam));
+        return SetCurFocus(index);
     case TCM_GETITEMRECT:
-        return tabs->ItemRect(static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+        return ItemRect(index, reinterpret_cast<RECT*>(lParam));
     case TCM_HITTEST:
-        return tabs->HitTest(reinterpret_cast<TCHITTESTINFO*>(lParam));
+        return HitTest(reinterpret_cast<TCHITTESTINFO*>(lParam));
     case TCM_ADJUSTRECT:
-        tabs->AdjustRect(wParam != 0, reinterpret_cast<RECT*>(lParam));
+        AdjustRect(wParam != 0, reinterpret_cast<RECT*>(lParam));
         return 0;
     case TCM_GETROWCOUNT:
         return 1;
     case TCM_SETIMAGELIST: {
-        HIMAGELIST old = std::exchange(tabs->imageList, reinterpret_cast<HIMAGELIST>(lParam));
-        InvalidateRect(window, nullptr, TRUE);
+        HIMAGELIST old = std::exchange(imageList_, reinterpret_cast<HIMAGELIST>(lParam));
+        InvalidateRect(window_, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
     case TCM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(tabs->imageList);
+        return reinterpret_cast<LRESULT>(imageList_);
     case TCM_SETITEMSIZE: {
-        SIZE old = std::exchange(tabs->fixedSize, SIZE{LOWORD(lParam), HIWORD(lParam)});
-        InvalidateRect(window, nullptr, TRUE);
+        SIZE old = std::exchange(fixedSize_, SIZE{LOWORD(lParam), HIWORD(lParam)});
+        InvalidateRect(window_, nullptr, TRUE);
         return MAKELONG(old.cx, old.cy);
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> TabControl::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SETFONT:
-        tabs->font = reinterpret_cast<HFONT>(wParam);
+        font_ = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
-            InvalidateRect(window, nullptr, TRUE);
+            InvalidateRect(window_, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(tabs->font);
+        return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
-        tabs->PenDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        PenDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONUP:
-        tabs->PenUp();
+        PenUp();
         return 0;
     case WM_KEYDOWN:
-        tabs->KeyDown(static_cast<WORD>(wParam), lParam);
+        KeyDown(static_cast<WORD>(wParam), lParam);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_SIZE:
     case WM_ENABLE:
-        InvalidateRect(window, nullptr, TRUE);
-        return DefWindowProcW(window, message, wParam, lParam);
+        InvalidateRect(window_, nullptr, TRUE);
+        return std::nullopt;  // and on to DefWindowProcW
     case WM_ERASEBKGND:
         return 1;  // the paint covers every pixel
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        if (HDC dc = BeginPaint(window, &paint))
-            tabs->Paint(dc);
-        EndPaint(window, &paint);
+        if (HDC dc = BeginPaint(window_, &paint))
+            Paint(dc);
+        EndPaint(window_, &paint);
         return 0;
     }
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return std::nullopt;
     }
+}
+
+LRESULT CALLBACK TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return StatefulControlProcedure<TabControl>(window, message, wParam, lParam);
 }
 
 }  // namespace ce

@@ -4,6 +4,7 @@
 
 #include <ce/commctrl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ struct Tab {
 class TabControl {
 public:
     TabControl(HWND window, const CREATESTRUCTW& create);
+    TabControl(const TabControl&) = delete;
+    TabControl& operator=(const TabControl&) = delete;
+
+    // Answers a message the class handles, or nothing for DefWindowProcW.
+    std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnCreate(const CREATESTRUCTW&) { return true; }
+    void OnDestroy() {}
+
+private:
+    std::optional<LRESULT> TabMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Messages that read or change the tabs; each answers as the platform
     // documents the message.
@@ -41,14 +53,7 @@ public:
 
     void Paint(HDC dc) const;
 
-    int CurSel() const { return selected_; }
-    int CurFocus() const { return focused_; }
     int Count() const { return static_cast<int>(tabs_.size()); }
-    HIMAGELIST imageList = nullptr;
-    HFONT font = nullptr;
-    SIZE fixedSize{0, 0};  // TCM_SETITEMSIZE, for TCS_FIXEDWIDTH
-
-private:
     bool Bottom() const { return (style_ & TCS_BOTTOM) != 0; }
     // The row of tabs across the client area, separator line included.
     RECT Row() const;
@@ -65,6 +70,9 @@ private:
     std::vector<Tab> tabs_;
     int selected_ = -1, focused_ = -1;
     bool penDown_ = false;
+    HIMAGELIST imageList_ = nullptr;
+    HFONT font_ = nullptr;
+    SIZE fixedSize_{0, 0};  // TCM_SETITEMSIZE, for TCS_FIXEDWIDTH
 };
 
 }  // namespace ce

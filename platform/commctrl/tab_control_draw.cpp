@@ -35,11 +35,11 @@ void TabControl::DrawTab(HDC dc, int index) const
 
     RECT content = r;
     int cx = 0, cy = 0;
-    if (tab.image >= 0 && imageList && ImageList_GetIconSize(imageList, &cx, &cy)) {
+    if (tab.image >= 0 && imageList_ && ImageList_GetIconSize(imageList_, &cx, &cy)) {
         SIZE text{};
         GetTextExtentPoint32W(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &text);
         int left = r.left + (r.right - r.left - cx - static_cast<int>(text.cx)) / 2;
-        ImageList_Draw(imageList, tab.image, dc, left, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
+        ImageList_Draw(imageList_, tab.image, dc, left, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
         content.left = left + cx;
     }
     SetTextColor(dc, GetSysColor(IsWindowEnabled(window_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -61,7 +61,7 @@ void TabControl::Paint(HDC dc) const
     FillRect(dc, &display, GetSysColorBrush(COLOR_WINDOW));
     FillRect(dc, &row, GetSysColorBrush(COLOR_BTNFACE));
     HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME)));
-    HGDIOBJ oldFont = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     const int separator = Bottom() ? row.top : row.bottom - 1;
     Line(dc, row.left, separator, row.right, separator);

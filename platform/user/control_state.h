@@ -1,6 +1,7 @@
-// The state object of a predefined control's window, created at WM_CREATE
-// and deleted at WM_DESTROY by the control's procedure, kept in the window's
-// extra bytes as the platform's own controls keep theirs.
+// The state object of a control's window, a predefined control's or a
+// common control's, created at WM_CREATE and deleted at WM_DESTROY by the
+// control's procedure, kept in the window's extra bytes as the platform's
+// own controls keep theirs.
 #pragma once
 
 #include <ce/dialogs.h>
