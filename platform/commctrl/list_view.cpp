@@ -21,11 +21,11 @@ ListView::ListView(HWND window, const CREATESTRUCTW& create)
       parent_(create.hwndParent),
       id_(static_cast<UINT>(reinterpret_cast<UINT_PTR>(create.hMenu))),
       style_(static_cast<DWORD>(create.style)),
-      scrollBar_((create.style & WS_VSCROLL) != 0)
+      bar_(window, (create.style & WS_VSCROLL) != 0, /*keepWhileFitting=*/false)
 {
     GetClientRect(window, &client_);
     Measure();
-    shownBar_.nMax = -1;  // tells the bar at once, hiding it while there are no rows
+    shownBar_.last = -1;  // tells the bar at once, hiding it while there are no rows
     UpdateScrollBar();
 }
 

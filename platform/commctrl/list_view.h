@@ -6,6 +6,7 @@
 #pragma once
 
 #include "commctrl/list_view_model.h"
+#include "user/row_scroll_bar.h"
 
 #include <ce/commctrl.h>
 
@@ -137,9 +138,9 @@ private:
     POINT origin_{};        // pixels of the content scrolled out at the left and top
     RECT client_{};         // the client area, kept from WM_SIZE
     bool focused_ = false;
-    bool scrollBar_ = false;    // WS_VSCROLL asked for; the window's style shows the bar only while it scrolls
+    RowScrollBar bar_;          // the window's style shows it only while the view scrolls
     bool updatingBar_ = false;
-    SCROLLINFO shownBar_{};     // what the bar was last told
+    RowScrollRange shownBar_{}; // what the bar was last told
 
     int pressed_ = -2;      // the row under the pen going down, -1 for none; -2: the pen is up
     int lastTap_ = -1;      // the row of the last tap, for double taps

@@ -155,7 +155,8 @@ std::optional<LRESULT> ListView::WindowMessage(UINT message, WPARAM wParam, LPAR
     case WM_STYLECHANGED:
         if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
             style_ = Pointer<const STYLESTRUCT>(lParam)->styleNew;
-            scrollBar_ = scrollBar_ || (style_ & WS_VSCROLL);
+            if (style_ & WS_VSCROLL)
+                bar_.Want();
             Measure();
             origin_ = POINT{};
             InvalidateRect(window_, nullptr, TRUE);

@@ -57,7 +57,7 @@ ListBox::ListBox(HWND window, const CREATESTRUCTW& create, bool dropDown)
       model_(SelectionOf(style_), HasStrings(style_)),
       itemHeight_(FontHeight(nullptr)),
       dropDown_(dropDown),
-      scrollBar_((style_ & WS_VSCROLL) != 0)
+      bar_(window, (style_ & WS_VSCROLL) != 0, (style_ & LBS_DISABLENOSCROLL) != 0)
 {
     GetClientRect(window_, &client_);
 }
@@ -120,43 +120,18 @@ void ListBox::SetTop(int index)
 // paint, so a program filling the list draws it once rather than per item.
 void ListBox::UpdateScrollBar()
 {
-    if (!scrollBar_)
+    if (!bar_.Wanted())
         return;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, model_.Count() - 1),
-                    static_cast<UINT>(PageSize()), top_, 0};
-    if (style_ & LBS_DISABLENOSCROLL)
-        info.fMask |= SIF_DISABLENOSCROLL;
-    SetScrollInfo(window_, SB_VERT, &info, FALSE);
+    bar_.Show({std::max(0, model_.Count() - 1), PageSize(), top_}, false);
     barStale_ = true;
 }
 
-// A request of the bar (WM_VSCROLL): lines and pages move the top row, the
-// thumb puts it where the thumb stands. The message's 16-bit position cannot
-// name the items of a long list, so it is read from the bar.
+// A request of the bar (WM_VSCROLL): lines are items, pages the whole rows
+// in view.
 void ListBox::OnScroll(WORD request)
 {
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    switch (request) {
-    case SB_LINEUP:
-        return SetTop(top_ - 1);
-    case SB_LINEDOWN:
-        return SetTop(top_ + 1);
-    case SB_PAGEUP:
-        return SetTop(top_ - PageSize());
-    case SB_PAGEDOWN:
-        return SetTop(top_ + PageSize());
-    case SB_TOP:
-        return SetTop(0);
-    case SB_BOTTOM:
-        return SetTop(model_.Count());
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        if (GetScrollInfo(window_, SB_VERT, &info))
-            SetTop(info.nTrackPos);
-        return;
-    default:
-        return;
-    }
+    if (auto top = bar_.RequestedTop(request, top_, {1, PageSize(), model_.Count()}))
+        SetTop(*top);
 }
 
 void ListBox::ScrollIntoView(int index)

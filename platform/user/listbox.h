@@ -3,6 +3,7 @@
 #pragma once
 
 #include "user/list_model.h"
+#include "user/row_scroll_bar.h"
 
 #include <ce/user.h>
 
@@ -113,7 +114,7 @@ private:
     int top_ = 0;           // the first row's item
     bool focused_ = false;
     bool dropDown_;
-    bool scrollBar_;          // created with WS_VSCROLL: the bar follows the items
+    RowScrollBar bar_;       // with WS_VSCROLL at creation, follows the items
     bool barStale_ = false;  // the bar's state changed since it was drawn
     bool tracking_ = false;  // the pen is down on the list
     int lastTapItem_ = -1;
