@@ -22,7 +22,6 @@ public:
 
     // Answers a message the class handles, or nothing for DefWindowProcW.
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    bool OnCreate(const CREATESTRUCTW&) { return true; }
     // Deletes every row, telling the parent, and the image lists it owns.
     void OnDestroy();
 

@@ -25,8 +25,6 @@ public:
 
     // Answers a message the class handles, or nothing for DefWindowProcW.
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    bool OnCreate(const CREATESTRUCTW&) { return true; }
-    void OnDestroy() {}
 
 private:
     std::optional<LRESULT> TabMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -57,7 +57,6 @@ public:
     // Makes the list (and the edit of a drop-down) once it is the window's;
     // the destructor takes them down.
     bool OnCreate(const CREATESTRUCTW& create);
-    void OnDestroy() {}
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // What the combo box does with a message to its edit before the edit does.
     std::optional<LRESULT> FromEdit(UINT message, WPARAM wParam, LPARAM lParam);

@@ -25,9 +25,11 @@ State* ControlState(HWND window)
 
 // The procedure of a control that keeps a state object: WM_CREATE makes it
 // (with `extra` after the window and its creation record) and answers what
-// its OnCreate says; WM_DESTROY lets it finish (OnDestroy, while it is still
-// the window's, so messages that come back to the window find it) and
-// deletes it; every other message goes to its Handle, then DefWindowProcW.
+// its OnCreate, if it has one, says; WM_DESTROY lets it finish (OnDestroy,
+// if it has one, while it is still the window's, so messages that come back
+// to the window find it) and deletes it; every other message goes to its
+// Handle, then DefWindowProcW. OnCreate serves what needs the state to be
+// the window's already; the constructor does the rest.
 template <class State, class... Extra>
 LRESULT StatefulControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Extra... extra)
 {
@@ -35,13 +37,16 @@ LRESULT StatefulControlProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         const auto& create = *reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* state = new State(window, create, extra...);
         SetControlState(window, state);
-        return state->OnCreate(create) ? 0 : -1;
+        if constexpr (requires { state->OnCreate(create); })
+            return state->OnCreate(create) ? 0 : -1;
+        return 0;
     }
     auto* state = ControlState<State>(window);
     if (!state)
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_DESTROY) {
-        state->OnDestroy();
+        if constexpr (requires { state->OnDestroy(); })
+            state->OnDestroy();
         SetControlState(window, nullptr);
         delete state;
         return 0;

@@ -26,10 +26,6 @@ public:
 
     // Answers a message the class handles, or nothing for DefWindowProcW.
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    // The window's creation and end need nothing beyond the constructor and
-    // the destructor.
-    bool OnCreate(const CREATESTRUCTW&) { return true; }
-    void OnDestroy() {}
 
 private:
     // What a change of the text tells the parent.
