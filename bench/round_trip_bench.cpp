@@ -1,0 +1,165 @@
+// One request's round trip to the device server, reported as the counter
+// "ratio" against a baseline measured in the same run:
+// - subject: CeGetOrientation, the cheapest request, answered by a cedevd of
+//   its own process: the request written, the server's poll and dispatch,
+//   the reply read by the calling thread;
+// - baseline: the bare floor under it, a record of the request's size
+//   written over a Unix socket pair to a forked child that echoes a record of
+//   the reply's size back (target: ratio <= 1.3).
+#include "protocol/protocol.h"
+
+#include <ce/ce.h>
+#include <ce/cedev.h>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using bench::Nanoseconds;
+using bench::Report;
+
+constexpr size_t kRequestBytes = sizeof(cedev::MessageHeader) + sizeof(cedev::Orientation);
+constexpr size_t kReplyBytes = sizeof(cedev::MessageHeader) + sizeof(cedev::OrientationReply);
+
+bool TransferAll(int fd, char* bytes, size_t size, bool reading)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = reading ? read(fd, bytes + done, size - done) : write(fd, bytes + done, size - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A child that answers every request-sized record with a reply-sized one
+// until its end of the pair closes.
+class EchoChild {
+public:
+    EchoChild()
+    {
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+            std::abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(pair[0]);
+            char request[kRequestBytes];
+            char reply[kReplyBytes] = {};
+            while (TransferAll(pair[1], request, sizeof request, true) &&
+                   TransferAll(pair[1], reply, sizeof reply, false)) {
+            }
+            _exit(0);
+        }
+        close(pair[1]);
+        fd_ = pair[0];
+    }
+    ~EchoChild()
+    {
+        close(fd_);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool RoundTrip()
+    {
+        char request[kRequestBytes] = {};
+        char reply[kReplyBytes];
+        return TransferAll(fd_, request, sizeof request, false) && TransferAll(fd_, reply, sizeof reply, true);
+    }
+
+private:
+    pid_t pid_ = 0;
+    int fd_ = -1;
+};
+
+// A cedevd of its own process on a fresh device directory, for the run.
+class ServerProcess {
+public:
+    ServerProcess()
+    {
+        char pattern[] = "/tmp/ce-round-trip-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        dir_ = pattern;
+        int fds[2];
+        if (pipe(fds) != 0)
+            std::abort();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<std::string> args = {CEDEVD_PATH, "--device", dir_.string(), "--screen", "240x320",
+                                         "--headless"};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            std::abort();
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        output_ = fds[0];
+        std::string line;
+        char c = 0;
+        while (read(output_, &c, 1) == 1 && c != '\n')
+            line += c;
+        ready_ = line == "ready";
+        setenv(CEDEV_DEVICE_ENV, dir_.c_str(), 1);
+    }
+    ~ServerProcess()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        close(output_);
+        std::filesystem::remove_all(dir_);
+    }
+    bool Ready() const { return ready_; }
+
+private:
+    std::filesystem::path dir_;
+    pid_t pid_ = 0;
+    int output_ = -1;
+    bool ready_ = false;
+};
+
+void BM_RequestRoundTrip(benchmark::State& state)
+{
+    static ServerProcess server;
+    if (!server.Ready()) {
+        state.SkipWithError("cedevd did not start");
+        return;
+    }
+    EchoChild echo;
+    CeGetOrientation();  // connects
+    double subject = 0, baseline = 0;
+    DWORD degrees = 0;
+    for (auto _ : state) {
+        subject += Nanoseconds([&] { degrees += CeGetOrientation(); });
+        baseline += Nanoseconds([&] {
+            if (!echo.RoundTrip())
+                state.SkipWithError("the echo child went away");
+        });
+    }
+    benchmark::DoNotOptimize(degrees);
+    Report(state, subject, baseline);
+}
+BENCHMARK(BM_RequestRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
