@@ -6,6 +6,7 @@
 #include "gdi/pixel_ops.h"
 #include "gdi/rect_ops.h"
 #include "gdi/window_dc.h"
+#include "user/rotation.h"
 #include "user/window_pixels.h"
 
 #include <ce/user.h>
@@ -40,6 +41,16 @@ void LoseDirectDrawSurfaces()
     for (Surface* surface : Live())
         surface->Lose();
 }
+
+namespace {
+
+// A turned screen loses every surface, as a change of display mode does.
+[[maybe_unused]] const bool g_losesSurfacesOnRotation = [] {
+    ListenForRotation(LoseDirectDrawSurfaces);
+    return true;
+}();
+
+}  // namespace
 
 Surface::Surface(int width, int height, int bitsPerPixel, bool primary)
     : width_(width), height_(height), bits_(bitsPerPixel), primary_(primary)

@@ -7,7 +7,7 @@
 #include "protocol/record_stream.h"
 
 #include <ce/cedev.h>
-#include "user/user_internal.h"
+#include "user/device_events.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -119,7 +119,7 @@ DeviceConnection& DeviceConnection::Get()
     if (directory.empty())
         EndProgram("cedev: this program needs a device and " CEDEV_DEVICE_ENV " is not set; " + howTo);
     // Never destroyed: the reader thread runs until the process ends.
-    auto* connection = new DeviceConnection;
+    auto* connection = new DeviceConnection(DeviceEvents());
     std::string failure;
     if (!connection->Connect(directory, failure))
         EndProgram("cedev: " + failure + "; " + howTo);
@@ -313,6 +313,16 @@ bool DeviceConnection::ReadRecord(MessageHeader& header, std::vector<char>& body
     return true;
 }
 
+void DeviceConnection::HandleEvent(MessageId id, const std::vector<char>& body, std::vector<int>& fds) const
+{
+    const DeviceEventHandler handler = events_[cedev::records::Index(id)];
+    if (handler && cedev::KindOf(id) == cedev::RecordKind::Event && body.size() == cedev::BodySize(id))
+        handler(body, fds);
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);  // those no handler took
+}
+
 void DeviceConnection::ReaderLoop()
 {
     MessageHeader header{};
@@ -320,11 +330,7 @@ void DeviceConnection::ReaderLoop()
     std::vector<int> fds;
     while (ReadRecord(header, body, fds)) {
         if (header.serial == 0) {
-            if (body.size() == cedev::BodySize(header.id))
-                OnDeviceEvent(header.id, body, fds);
-            for (int fd : fds)
-                if (fd >= 0)
-                    close(fd);  // those no event took
+            HandleEvent(header.id, body, fds);
             fds.clear();
             continue;
         }

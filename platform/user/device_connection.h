@@ -13,6 +13,7 @@
 
 #include <ce/types.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,13 @@
 #include <vector>
 
 namespace ce {
+
+// What the connection does with each event the server sends: the handler
+// of each event id, given to the connection when it is made. The body has
+// the size its id names. A handler that keeps one of `fds` takes it out
+// (sets it to -1); the connection closes the rest.
+using DeviceEventHandler = void (*)(const std::vector<char>& body, std::vector<int>& fds);
+using DeviceEventTable = std::array<DeviceEventHandler, cedev::records::kIds>;
 
 class DeviceConnection {
 public:
@@ -71,7 +79,8 @@ public:
     int ScreenFd() const { return screenFd_; }
 
 private:
-    DeviceConnection() = default;
+    explicit DeviceConnection(const DeviceEventTable& events) : events_(events) {}
+    void HandleEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds) const;
     bool Connect(const std::string& directory, std::string& failure);
     bool Greet(std::string& failure);
     void ReaderLoop();
@@ -91,6 +100,7 @@ private:
         std::vector<int> fds;
     };
 
+    const DeviceEventTable& events_;
     int fd_ = -1;
     std::mutex writeLock_;  // keeps records whole and in order; guards the held damage
     std::vector<cedev::Damage> heldDamage_;

@@ -1,12 +1,10 @@
-// Events from the device server, on the connection's reader thread: posted
-// and sent messages from other processes, activation changes, pen and keys.
-// And the injection of input, for tests and the command-line tool.
-#include "kernel/clock.h"
+// Events from the device server: posted and sent messages from other
+// processes, and the routing of the pen and keys to windows.
 #include "user/device_connection.h"
+#include "user/device_events.h"
 #include "user/message_marshalling.h"
 #include "user/message_transfer.h"
 #include "user/user_internal.h"
-#include "user/window_dump.h"
 
 #include <ce/cedev.h>
 #include <ce/kernel.h>
@@ -16,16 +14,6 @@
 #include <cstring>
 
 namespace ce {
-
-namespace {
-
-template <class T>
-T As(const std::vector<char>& body)
-{
-    T record;
-    std::memcpy(&record, body.data(), sizeof(T));
-    return record;
-}
 
 // A posted message is a pair of numbers. One whose parameters would reach
 // memory cannot have been posted by libce; from whatever did post it, it
@@ -75,6 +63,14 @@ void OnIncomingSend(const cedev::IncomingSendEvent& event, std::vector<int>& fds
         AnswerUndelivered(sent);
 }
 
+void OnSendResult(const cedev::SendResultEvent& event)
+{
+    std::lock_guard guard(KernelLock());
+    CompleteRemoteSendLocked(event.sendId, static_cast<LRESULT>(event.result), event.delivered != 0);
+}
+
+namespace {
+
 UINT PenMessage(cedev::PenAction action)
 {
     switch (action) {
@@ -86,6 +82,8 @@ UINT PenMessage(cedev::PenAction action)
         return WM_LBUTTONUP;
     }
 }
+
+}  // namespace
 
 // The pen goes to the capture window if one is set, otherwise to the deepest
 // child under a pen-down, which keeps it until the pen is lifted. A disabled
@@ -121,6 +119,8 @@ void OnPen(const cedev::PenEvent& event)
                                             MAKELPARAM(screen.x - origin.x, screen.y - origin.y)));
 }
 
+namespace {
+
 // The soft keys belong to the active window's soft-key bar while it shows.
 HWND SoftKeyBarLocked(const WindowTable& table, HWND active, uint32_t virtualKey)
 {
@@ -132,6 +132,8 @@ HWND SoftKeyBarLocked(const WindowTable& table, HWND active, uint32_t virtualKey
     auto bar = table.FindLocked(it->second);
     return bar && bar->Visible() ? bar->handle : nullptr;
 }
+
+}  // namespace
 
 // Keys go to the focus window when it lies in the active window, else to the
 // active window itself; nothing to a window that is disabled or inside one.
@@ -151,114 +153,4 @@ void OnKey(const cedev::KeyEvent& event)
         MakeMessage(target, event.down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, lParam));
 }
 
-}  // namespace
-
-void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds)
-{
-    switch (id) {
-    case cedev::MessageId::WindowDumpQueryEvent:
-        if (!fds.empty()) {
-            OnWindowDumpQuery(As<cedev::WindowDumpQueryEvent>(body), fds.front());
-            fds.front() = -1;  // the answer closes it
-        }
-        return;
-    case cedev::MessageId::PostedMessageEvent:
-        return OnPosted(As<cedev::PostedMessageEvent>(body));
-    case cedev::MessageId::IncomingSendEvent:
-        return OnIncomingSend(As<cedev::IncomingSendEvent>(body), fds);
-    case cedev::MessageId::SendResultEvent: {
-        auto event = As<cedev::SendResultEvent>(body);
-        std::lock_guard guard(KernelLock());
-        return CompleteRemoteSendLocked(event.sendId, static_cast<LRESULT>(event.result), event.delivered != 0);
-    }
-    case cedev::MessageId::ActivationEvent:
-        return ApplyActivationChange(As<cedev::ActivationEvent>(body).activation);
-    case cedev::MessageId::PenEvent:
-        return OnPen(As<cedev::PenEvent>(body));
-    case cedev::MessageId::KeyEvent:
-        return OnKey(As<cedev::KeyEvent>(body));
-    case cedev::MessageId::IdleQueryEvent:
-        return OnIdleQuery(As<cedev::IdleQueryEvent>(body));
-    case cedev::MessageId::ProcessExitEvent:
-        return OnProcessExit(As<cedev::ProcessExitEvent>(body));
-    case cedev::MessageId::RotationEvent:
-        return OnRotation(As<cedev::RotationEvent>(body));
-    default:
-        return;
-    }
-}
-
 }  // namespace ce
-
-using namespace ce;
-
-CE_API HWND CeInjectPen(int x, int y, BOOL down)
-{
-    auto reply = DeviceConnection::Get().Call<cedev::InjectPenReply>(cedev::InjectPen{x, y, down ? 1u : 0u});
-    return ToHwnd(reply.window);
-}
-
-CE_API HWND CeInjectKey(UINT virtualKey, BOOL down)
-{
-    auto reply = DeviceConnection::Get().Call<cedev::InjectKeyReply>(cedev::InjectKey{virtualKey, down ? 1u : 0u});
-    return ToHwnd(reply.window);
-}
-
-CE_API void CeWaitIdle(void)
-{
-    DeviceConnection::Get().Call<cedev::SyncReply>(cedev::Sync{});
-}
-
-CE_API const WORD* CeScreenPixels(int* width, int* height)
-{
-    DeviceConnection& device = DeviceConnection::Get();
-    if (width)
-        *width = device.ScreenWidth();
-    if (height)
-        *height = device.ScreenHeight();
-    return device.Screen();
-}
-
-namespace {
-
-void DrainQueue()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // left for the program's own loop
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-}  // namespace
-
-// Steps the manual clock to each timer due on the way, so that every period
-// of a timer is seen as it would be in real time, and runs the queue until
-// it is idle after each step.
-CE_API void CeRunUntilIdle(DWORD milliseconds)
-{
-    if (DeviceConnection::IfConnected())
-        CeWaitIdle();
-    auto queue = CurrentQueue();
-    const DWORD target = GetTickCount() + milliseconds;
-    DrainQueue();
-    for (;;) {
-        const DWORD now = GetTickCount();
-        if (!Clock::Instance().IsManual() || TickReached(now, target))
-            break;
-        std::optional<DWORD> due;
-        {
-            std::lock_guard guard(KernelLock());
-            due = queue->EarliestDueLocked();
-        }
-        DWORD step = target - now;
-        if (due && TickReached(*due, now + 1) && !TickReached(*due, target))
-            step = *due - now;
-        CeClockAdvance(step);
-        DrainQueue();
-    }
-}

@@ -1,6 +1,7 @@
 // Processes of the device: handles that follow a process to its end,
 // TerminateProcess, exit codes and the tool-help snapshot of the process table.
 #include "user/device_connection.h"
+#include "user/device_events.h"
 #include "user/process_object.h"
 #include "user/user_internal.h"
 

@@ -42,15 +42,6 @@ void NoteKeyMessage(const MSG& msg);
 // activation.cpp
 void ApplyActivationChange(const cedev::ActivationChange& change);
 
-// input.cpp: events from the device, on the reader thread. An event that
-// keeps one of `fds` takes it out (sets it to -1); the caller closes the rest.
-void OnDeviceEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds);
-
-// device_events.cpp and processes.cpp: events about the device as a whole.
-void OnIdleQuery(const cedev::IdleQueryEvent& event);
-void OnRotation(const cedev::RotationEvent& event);
-void OnProcessExit(const cedev::ProcessExitEvent& event);
-
 // window_text.cpp
 // What the device knows of any window, through the request of that name.
 cedev::WindowInfoReply WindowInfo(DeviceConnection& device, HWND window);
