@@ -7,9 +7,11 @@
 #include "protocol/record_stream.h"
 
 #include <ce/cedev.h>
+#include <ce/kernel.h>
 #include "user/device_events.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -136,8 +138,9 @@ bool DeviceConnection::Connect(const std::string& directory, std::string& failur
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     stream_ = std::make_unique<cedev::RecordStream>(fd_);
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    readerPoll_ = epoll_create1(EPOLL_CLOEXEC);
     damageSentAt_ = Clock::Instance().Now() - kRefreshPeriodMs;
-    if (path.size() >= sizeof(address.sun_path) || fd_ < 0) {
+    if (path.size() >= sizeof(address.sun_path) || fd_ < 0 || readerPoll_ < 0) {
         failure = "cannot reach the device at " + directory;
         return false;
     }
@@ -145,6 +148,11 @@ bool DeviceConnection::Connect(const std::string& directory, std::string& failur
     if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         failure = "no device is running at " + directory;
         return false;
+    }
+    for (int fd : {fd_, wakeFd_}) {
+        epoll_event event{EPOLLIN, {.fd = fd}};
+        if (fd >= 0)
+            epoll_ctl(readerPoll_, EPOLL_CTL_ADD, fd, &event);
     }
     return Greet(failure);
 }
@@ -241,9 +249,11 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
         pending_[serial] = &call;
     }
     Write(id, serial, body, size, passFd);
-    std::unique_lock lock(callLock_);
-    replied_.wait(lock, [&] { return call.done || broken_; });
-    pending_.erase(serial);
+    AwaitReply(call);
+    {
+        std::lock_guard guard(callLock_);
+        pending_.erase(serial);
+    }
     if (!call.done)
         EndProgram("cedev: the device server has gone away");
     if (call.answer != replyId)
@@ -257,6 +267,95 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
         for (int fd : call.fds)
             close(fd);
     return std::move(call.body);
+}
+
+// The caller reads for itself while the role is free or passed to it, and
+// sleeps while another thread reads, which hands it its reply. A handler
+// that calls from inside the read role reads on with the role it holds.
+void DeviceConnection::AwaitReply(PendingCall& call)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock lock(callLock_);
+    const bool nested = reading_ == self;
+    while (!call.done && !broken_) {
+        if (reading_ == std::thread::id())
+            TakeReadRoleLocked();
+        if (reading_ != self) {
+            call.waiting = true;
+            call.turn.wait(lock);
+            call.waiting = false;
+            continue;
+        }
+        lock.unlock();
+        MessageHeader header{};
+        std::vector<char> body;
+        std::vector<int> fds;
+        const bool read = ReadRecord(header, body, fds);
+        if (read)
+            Dispatch(header, body, fds);
+        lock.lock();
+        if (!read)
+            BreakLocked();
+    }
+    if (nested || reading_ != self)
+        return;
+    // Records already read are handled before the role goes: the socket
+    // would not wake the next reader for them.
+    lock.unlock();
+    MessageHeader header{};
+    std::vector<char> body;
+    std::vector<int> fds;
+    while (TakeBuffered(header, body, fds))
+        Dispatch(header, body, fds);
+    lock.lock();
+    PassReadRoleLocked();
+}
+
+// A caller takes the role from nobody: the reader thread, asleep in its
+// poll, stops watching the socket, so that the caller's reply wakes the
+// caller alone.
+void DeviceConnection::TakeReadRoleLocked()
+{
+    reading_ = std::this_thread::get_id();
+    WatchForReader(false);
+}
+
+// To a caller that waits, or else to the reader thread, which watches the
+// socket again and wakes at once if a record has come.
+void DeviceConnection::PassReadRoleLocked()
+{
+    reading_ = std::thread::id();
+    for (auto& [serial, waiting] : pending_)
+        if (waiting->waiting && !waiting->done) {
+            WatchForReader(false);
+            waiting->turn.notify_one();
+            return;
+        }
+    WatchForReader(true);
+}
+
+bool DeviceConnection::CallerWaitsLocked() const
+{
+    for (const auto& [serial, waiting] : pending_)
+        if (waiting->waiting && !waiting->done)
+            return true;
+    return false;
+}
+
+void DeviceConnection::WatchForReader(bool watch)
+{
+    if (readerPoll_ < 0 || readerWatches_ == watch)
+        return;
+    readerWatches_ = watch;
+    epoll_event event{EPOLLIN, {.fd = fd_}};
+    epoll_ctl(readerPoll_, watch ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, fd_, &event);
+}
+
+void DeviceConnection::BreakLocked()
+{
+    broken_ = true;
+    for (auto& [serial, waiting] : pending_)
+        waiting->turn.notify_one();
 }
 
 // A thread asleep in a stream socket's read is woken whenever the peer takes
@@ -277,10 +376,8 @@ bool DeviceConnection::AwaitInput()
         const int ready = poll(wait, wakeFd_ >= 0 ? 2 : 1, timeout);
         if (ready < 0 && errno != EINTR)
             return false;
-        if (ready == 0) {
-            std::lock_guard guard(writeLock_);
-            SendHeldDamageLocked();
-        }
+        if (ready == 0)
+            SendDueDamage();
         uint64_t count = 0;
         if (ready > 0 && (wait[1].revents & POLLIN))
             [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
@@ -289,11 +386,51 @@ bool DeviceConnection::AwaitInput()
     }
 }
 
+// The reader thread's sleep, which sees the socket only while no caller
+// reads it; false once it cannot wait.
+bool DeviceConnection::AwaitReaderTurn()
+{
+    for (;;) {
+        int timeout = -1;
+        {
+            std::lock_guard guard(writeLock_);
+            if (damageTimerSet_)
+                timeout = static_cast<int>(kRefreshPeriodMs);
+        }
+        epoll_event events[2];
+        const int ready = epoll_wait(readerPoll_, events, 2, timeout);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready == 0)
+            SendDueDamage();
+        bool readable = false;
+        for (int i = 0; i < ready; ++i) {
+            uint64_t count = 0;
+            if (events[i].data.fd == wakeFd_)
+                [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+            else
+                readable = true;
+        }
+        if (readable)
+            return true;
+    }
+}
+
+void DeviceConnection::SendDueDamage()
+{
+    std::lock_guard guard(writeLock_);
+    SendHeldDamageLocked();
+}
+
+// Waits for the bytes; the poll comes first, as a caller's reply is never
+// there yet when it starts to read.
 bool DeviceConnection::Fill(size_t bytes)
 {
     while (stream_->Buffered() < bytes) {
-        ssize_t n = stream_->Receive(MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || (errno == EAGAIN && AwaitInput())))
+        if (!AwaitInput())
+            return false;
+        const ssize_t n = stream_->Receive(MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return false;
@@ -307,48 +444,116 @@ bool DeviceConnection::ReadRecord(MessageHeader& header, std::vector<char>& body
         return false;
     if (!cedev::RecordStream::Framed(header) || !Fill(header.size))
         return false;
+    return TakeBuffered(header, body, fds);
+}
+
+// The next record when all of it has been read already.
+bool DeviceConnection::TakeBuffered(MessageHeader& header, std::vector<char>& body, std::vector<int>& fds)
+{
+    if (!stream_->PeekHeader(header) || !cedev::RecordStream::Framed(header) || !stream_->Whole(header))
+        return false;
     stream_->Take(header, body, fds);
     CE_TRACE(Protocol, "receive id=%u serial=%u size=%u fds=%zu", static_cast<unsigned>(header.id), header.serial,
              header.size, fds.size());
     return true;
 }
 
+namespace {
+
+thread_local int t_handlingEvent = 0;
+
+}  // namespace
+
+bool DeviceConnection::HandlingEvent()
+{
+    return t_handlingEvent > 0;
+}
+
+// The caller's own last error and errno are not the event's to change.
 void DeviceConnection::HandleEvent(MessageId id, const std::vector<char>& body, std::vector<int>& fds) const
 {
     const DeviceEventHandler handler = events_[cedev::records::Index(id)];
-    if (handler && cedev::KindOf(id) == cedev::RecordKind::Event && body.size() == cedev::BodySize(id))
+    if (handler && cedev::KindOf(id) == cedev::RecordKind::Event && body.size() == cedev::BodySize(id)) {
+        const DWORD lastError = GetLastError();
+        const int savedErrno = errno;
+        ++t_handlingEvent;
         handler(body, fds);
+        --t_handlingEvent;
+        SetLastError(lastError);
+        errno = savedErrno;
+    }
     for (int fd : fds)
         if (fd >= 0)
             close(fd);  // those no handler took
 }
 
-void DeviceConnection::ReaderLoop()
+// Events to the table; a reply to the slot of the call that waits for it,
+// waking its caller unless that is the reading thread itself.
+void DeviceConnection::Dispatch(const MessageHeader& header, std::vector<char>& body, std::vector<int>& fds)
+{
+    if (header.serial == 0) {
+        HandleEvent(header.id, body, fds);
+        return;
+    }
+    std::lock_guard guard(callLock_);
+    auto it = pending_.find(header.serial);
+    if (it == pending_.end()) {
+        for (int fd : fds)
+            close(fd);
+        return;
+    }
+    PendingCall& call = *it->second;
+    call.answer = header.id;
+    call.body = std::move(body);
+    call.fds = std::move(fds);
+    call.done = true;
+    if (call.waiting)
+        call.turn.notify_one();
+}
+
+// What the socket has now, without waiting for more; the role goes to a
+// caller as soon as one waits. False once the connection has ended.
+bool DeviceConnection::ReadAvailable()
 {
     MessageHeader header{};
     std::vector<char> body;
     std::vector<int> fds;
-    while (ReadRecord(header, body, fds)) {
-        if (header.serial == 0) {
-            HandleEvent(header.id, body, fds);
-            fds.clear();
-            continue;
+    for (;;) {
+        while (TakeBuffered(header, body, fds)) {
+            Dispatch(header, body, fds);
+            std::lock_guard guard(callLock_);
+            if (CallerWaitsLocked())
+                return true;
         }
-        std::lock_guard guard(callLock_);
-        auto it = pending_.find(header.serial);
-        if (it == pending_.end())
-            continue;
-        it->second->answer = header.id;
-        it->second->body = std::move(body);
-        it->second->fds = std::move(fds);
-        it->second->done = true;
-        replied_.notify_all();
-        body.clear();
-        fds.clear();
+        if (stream_->PeekHeader(header) && !cedev::RecordStream::Framed(header))
+            return false;
+        const ssize_t n = stream_->Receive(MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            return false;
+        if (n < 0 && errno == EAGAIN)
+            return true;
     }
-    std::lock_guard guard(callLock_);
-    broken_ = true;
-    replied_.notify_all();
+}
+
+// Reads whenever no caller does, so that events flow while nobody calls.
+void DeviceConnection::ReaderLoop()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (;;) {
+        const bool awake = AwaitReaderTurn();
+        std::unique_lock lock(callLock_);
+        if (!awake || broken_)
+            return BreakLocked();
+        if (reading_ != std::thread::id() || CallerWaitsLocked())
+            continue;
+        reading_ = self;
+        lock.unlock();
+        const bool open = ReadAvailable();
+        lock.lock();
+        if (!open)
+            return BreakLocked();
+        PassReadRoleLocked();
+    }
 }
 
 }  // namespace ce

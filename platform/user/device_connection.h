@@ -4,8 +4,16 @@
 // a device-wide name, input injection). A program that needs the device when
 // none runs prints one line saying how to start one and ends. Requests are
 // answered in order; the caller blocks on its reply without holding any
-// platform lock. One reader thread per process reads replies and events and
-// turns events into messages of the owning thread's queue.
+// platform lock.
+//
+// One thread at a time reads the socket: it holds the read role. A caller
+// that waits for its reply holds it and reads until the reply comes, so a
+// round trip costs no hand-over between threads; when no caller waits, the
+// process's reader thread holds it. Whoever reads hands each event to the
+// table of handlers, which turns it into messages of the owning thread's
+// queue exactly as the reader thread would, and each other caller's reply
+// to that caller; the role then passes to a caller still waiting, or back
+// to the reader thread, so no record is left unread.
 #pragma once
 
 #include "protocol/protocol.h"
@@ -21,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ce {
@@ -42,6 +51,11 @@ public:
     static DeviceConnection* IfConfigured();
     // Whether a connection exists already; makes none.
     static DeviceConnection* IfConnected();
+    // Whether the calling thread runs an event handler now. A handler may run
+    // on a thread that owns windows (a caller that reads for its reply), yet
+    // must act as on the reader thread: work for a window of the thread is
+    // queued to it, never run inside the call.
+    static bool HandlingEvent();
 
     // Sends `request` (with the descriptor `passFd` beside it when it is not
     // -1; it stays the caller's) and answers its reply, whose descriptors go
@@ -65,8 +79,8 @@ public:
     // refresh period of the platform clock: frames the screen cannot show
     // apart would only wake the server. Damage held back is merged per
     // window and goes out ahead of the next record this process sends, or
-    // from the reader thread when the period has passed, so the server
-    // still sees it before anything sent after it.
+    // from a thread that waits on the socket when the period has passed, so
+    // the server still sees it before anything sent after it.
     void ReportDamage(const cedev::Damage& note);
 
     int ScreenWidth() const { return screenWidth_; }
@@ -80,16 +94,12 @@ public:
 
 private:
     explicit DeviceConnection(const DeviceEventTable& events) : events_(events) {}
-    void HandleEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds) const;
     bool Connect(const std::string& directory, std::string& failure);
     bool Greet(std::string& failure);
-    void ReaderLoop();
-    bool ReadRecord(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
-    bool Fill(size_t bytes);
     void Write(cedev::MessageId id, uint32_t serial, const void* body, size_t size, int passFd = -1);
     void SendLocked(cedev::MessageId id, uint32_t serial, const void* body, size_t size, int passFd = -1);
     void SendHeldDamageLocked();
-    bool AwaitInput();
+    void SendDueDamage();
     std::vector<char> CallRaw(cedev::MessageId id, const void* body, size_t size, cedev::MessageId replyId,
                               std::vector<int>* fds, int passFd);
 
@@ -98,25 +108,46 @@ private:
         cedev::MessageId answer = cedev::MessageId::None;  // the id of the record that came
         std::vector<char> body;
         std::vector<int> fds;
+        bool waiting = false;            // its caller sleeps on `turn`
+        std::condition_variable turn;    // its reply came, or the read role is free
     };
+
+    // Reading, by the thread that holds the read role.
+    void AwaitReply(PendingCall& call);
+    void ReaderLoop();
+    bool ReadAvailable();
+    bool ReadRecord(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
+    bool TakeBuffered(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
+    bool Fill(size_t bytes);
+    bool AwaitInput();
+    bool AwaitReaderTurn();
+    void Dispatch(const cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
+    void HandleEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds) const;
+    void TakeReadRoleLocked();
+    void PassReadRoleLocked();
+    bool CallerWaitsLocked() const;
+    void WatchForReader(bool watch);
+    void BreakLocked();
 
     const DeviceEventTable& events_;
     int fd_ = -1;
     std::mutex writeLock_;  // keeps records whole and in order; guards the held damage
     std::vector<cedev::Damage> heldDamage_;
     DWORD damageSentAt_ = 0;    // platform clock
-    bool damageTimerSet_ = false;  // the reader has been told to send it
-    int wakeFd_ = -1;           // tells the reader that damage is held
+    bool damageTimerSet_ = false;  // the threads that wait on the socket have been told
+    int wakeFd_ = -1;           // tells them that damage is held
     std::mutex callLock_;   // guards what follows
-    std::condition_variable replied_;
     std::map<uint32_t, PendingCall*> pending_;
     uint32_t nextSerial_ = 1;
     bool broken_ = false;
+    std::thread::id reading_;      // holds the read role; none when the role is free
+    bool readerWatches_ = true;    // the socket is in the reader thread's poll
+    int readerPoll_ = -1;          // the reader thread's epoll: the socket and wakeFd_
 
-    // Sends under writeLock_; reads on the reader thread alone.
+    // Sends under writeLock_; reads by the holder of the read role alone.
     std::unique_ptr<cedev::RecordStream> stream_;
 
-    // Changed by the reader thread when the device rotates.
+    // Changed where a rotation event is handled.
     std::atomic<int> screenWidth_ = 0;
     std::atomic<int> screenHeight_ = 0;
     std::atomic<int> taskbarHeight_ = 0;

@@ -214,9 +214,12 @@ void ProcessSentMessages(MessageQueue& queue)
     }
 }
 
+// An event handler queues even to its own thread: it may run inside a call
+// of a thread that owns windows, which must not find a window procedure run
+// in the middle of its request.
 bool RunOnWindowThread(const std::shared_ptr<Window>& window, std::function<LRESULT()> action)
 {
-    if (window->threadId == GetCurrentThreadId()) {
+    if (window->threadId == GetCurrentThreadId() && !DeviceConnection::HandlingEvent()) {
         action();
         return true;
     }

@@ -387,8 +387,8 @@ std::string CollectWindowDump(DWORD threadTimeoutMs)
     return windows.dump();
 }
 
-// On the reader thread, which must go on reading: the owner threads may be
-// waiting for replies that only it can hand them.
+// Where device events are handled, which must go on reading: the owner
+// threads may be waiting for replies that only that thread can hand them.
 void OnWindowDumpQuery(const cedev::WindowDumpQueryEvent& event, int fd)
 {
     auto answer = [queryId = event.queryId, fd] {

@@ -17,8 +17,8 @@ std::string DescribeWindows(HWND window);
 // window whose thread has not done so after `threadTimeoutMs` is described
 // from the window table and marked "responding": false.
 std::string CollectWindowDump(DWORD threadTimeoutMs);
-// The server's question, on the reader thread: answered from a thread of its
-// own. Takes `fd`, the file to write the answer into.
+// The server's question, where device events are handled: answered from a
+// thread of its own. Takes `fd`, the file to write the answer into.
 void OnWindowDumpQuery(const cedev::WindowDumpQueryEvent& event, int fd);
 
 }  // namespace ce
