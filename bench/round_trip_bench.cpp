@@ -15,12 +15,14 @@
 
 #include "bench_support.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -137,8 +139,29 @@ private:
     bool ready_ = false;
 };
 
+double Median(std::vector<double>& times)
+{
+    if (times.empty())
+        return 0;
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// The calling processor, for this process and all it starts.
+void StayOnOneProcessor()
+{
+    const int processor = sched_getcpu();
+    if (processor < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    sched_setaffinity(0, sizeof one, &one);
+}
+
 void BM_RequestRoundTrip(benchmark::State& state)
 {
+    StayOnOneProcessor();
     static ServerProcess server;
     if (!server.Ready()) {
         state.SkipWithError("cedevd did not start");
@@ -146,17 +169,18 @@ void BM_RequestRoundTrip(benchmark::State& state)
     }
     EchoChild echo;
     CeGetOrientation();  // connects
-    double subject = 0, baseline = 0;
+    std::vector<double> subject, baseline;
     DWORD degrees = 0;
     for (auto _ : state) {
-        subject += Nanoseconds([&] { degrees += CeGetOrientation(); });
-        baseline += Nanoseconds([&] {
+        subject.push_back(Nanoseconds([&] { degrees += CeGetOrientation(); }));
+        baseline.push_back(Nanoseconds([&] {
             if (!echo.RoundTrip())
                 state.SkipWithError("the echo child went away");
-        });
+        }));
     }
     benchmark::DoNotOptimize(degrees);
-    Report(state, subject, baseline);
+    const double n = static_cast<double>(state.iterations());
+    Report(state, Median(subject) * n, Median(baseline) * n);
 }
 BENCHMARK(BM_RequestRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
