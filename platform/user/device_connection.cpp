@@ -243,13 +243,19 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
 {
     PendingCall call;
     uint32_t serial;
+    bool nested;
     {
         std::lock_guard guard(callLock_);
         serial = nextSerial_++;
         pending_[serial] = &call;
+        nested = reading_ == std::this_thread::get_id();
+        // Before the request goes: a reply that came before the reader
+        // thread stopped watching would wake it for nothing.
+        if (reading_ == std::thread::id())
+            TakeReadRoleLocked();
     }
     Write(id, serial, body, size, passFd);
-    AwaitReply(call);
+    AwaitReply(call, nested);
     {
         std::lock_guard guard(callLock_);
         pending_.erase(serial);
@@ -271,12 +277,12 @@ std::vector<char> DeviceConnection::CallRaw(MessageId id, const void* body, size
 
 // The caller reads for itself while the role is free or passed to it, and
 // sleeps while another thread reads, which hands it its reply. A handler
-// that calls from inside the read role reads on with the role it holds.
-void DeviceConnection::AwaitReply(PendingCall& call)
+// that calls from inside the read role (`nested`) reads on with the role
+// it holds, and keeps it for the read it was called from.
+void DeviceConnection::AwaitReply(PendingCall& call, bool nested)
 {
     const std::thread::id self = std::this_thread::get_id();
     std::unique_lock lock(callLock_);
-    const bool nested = reading_ == self;
     while (!call.done && !broken_) {
         if (reading_ == std::thread::id())
             TakeReadRoleLocked();

@@ -113,7 +113,7 @@ private:
     };
 
     // Reading, by the thread that holds the read role.
-    void AwaitReply(PendingCall& call);
+    void AwaitReply(PendingCall& call, bool nested);
     void ReaderLoop();
     bool ReadAvailable();
     bool ReadRecord(cedev::MessageHeader& header, std::vector<char>& body, std::vector<int>& fds);
