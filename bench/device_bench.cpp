@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "child_process.h"
 #include <png.h>
 
 #include <signal.h>
@@ -31,13 +32,13 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using bench::Clock;
 using bench::Nanoseconds;
+using bench::ReadReady;
 using bench::Report;
+using bench::Spawn;
 
 std::filesystem::path TempDirectory()
 {
@@ -45,38 +46,6 @@ std::filesystem::path TempDirectory()
     if (!mkdtemp(pattern))
         std::abort();
     return pattern;
-}
-
-// Starts a program with its standard output on a pipe; answers its pid.
-pid_t Spawn(std::vector<std::string> args, int* output)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    *output = fds[0];
-    return pid;
-}
-
-bool ReadReady(int fd)
-{
-    std::string line;
-    char c = 0;
-    while (read(fd, &c, 1) == 1 && c != '\n')
-        line += c;
-    return line == "ready";
 }
 
 void BM_DeviceStart(benchmark::State& state)

@@ -14,10 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "child_process.h"
 
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +27,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -98,29 +96,8 @@ public:
         if (!mkdtemp(pattern))
             std::abort();
         dir_ = pattern;
-        int fds[2];
-        if (pipe(fds) != 0)
-            std::abort();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> args = {CEDEVD_PATH, "--device", dir_.string(), "--screen", "240x320",
-                                         "--headless"};
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            std::abort();
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        output_ = fds[0];
-        std::string line;
-        char c = 0;
-        while (read(output_, &c, 1) == 1 && c != '\n')
-            line += c;
-        ready_ = line == "ready";
+        pid_ = bench::Spawn({CEDEVD_PATH, "--device", dir_.string(), "--screen", "240x320", "--headless"}, &output_);
+        ready_ = bench::ReadReady(output_);
         setenv(CEDEV_DEVICE_ENV, dir_.c_str(), 1);
     }
     ~ServerProcess()
