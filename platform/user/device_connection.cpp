@@ -372,12 +372,7 @@ void DeviceConnection::BreakLocked()
 bool DeviceConnection::AwaitInput()
 {
     for (;;) {
-        int timeout = -1;
-        {
-            std::lock_guard guard(writeLock_);
-            if (damageTimerSet_)
-                timeout = static_cast<int>(kRefreshPeriodMs);
-        }
+        const int timeout = DamageWaitMs();
         pollfd wait[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const int ready = poll(wait, wakeFd_ >= 0 ? 2 : 1, timeout);
         if (ready < 0 && errno != EINTR)
@@ -397,12 +392,7 @@ bool DeviceConnection::AwaitInput()
 bool DeviceConnection::AwaitReaderTurn()
 {
     for (;;) {
-        int timeout = -1;
-        {
-            std::lock_guard guard(writeLock_);
-            if (damageTimerSet_)
-                timeout = static_cast<int>(kRefreshPeriodMs);
-        }
+        const int timeout = DamageWaitMs();
         epoll_event events[2];
         const int ready = epoll_wait(readerPoll_, events, 2, timeout);
         if (ready < 0 && errno != EINTR)
@@ -420,6 +410,14 @@ bool DeviceConnection::AwaitReaderTurn()
         if (readable)
             return true;
     }
+}
+
+// How long a thread that waits on the socket may sleep: a refresh period
+// while damage is held back, else until something comes.
+int DeviceConnection::DamageWaitMs()
+{
+    std::lock_guard guard(writeLock_);
+    return damageTimerSet_ ? static_cast<int>(kRefreshPeriodMs) : -1;
 }
 
 void DeviceConnection::SendDueDamage()

@@ -99,6 +99,7 @@ private:
     void Write(cedev::MessageId id, uint32_t serial, const void* body, size_t size, int passFd = -1);
     void SendLocked(cedev::MessageId id, uint32_t serial, const void* body, size_t size, int passFd = -1);
     void SendHeldDamageLocked();
+    int DamageWaitMs();
     void SendDueDamage();
     std::vector<char> CallRaw(cedev::MessageId id, const void* body, size_t size, cedev::MessageId replyId,
                               std::vector<int>* fds, int passFd);
