@@ -12,7 +12,9 @@
 // Both are measured in process CPU time: the worker builds the page, and the
 // device server, whose thread composes every presented frame, runs in this
 // process too. Wall time would count the clock's ticks as idle time, not
-// work.
+// work. The visit hands work between threads about 130 times and the scroll
+// frame never does, so every thread stays on one processor, as on the
+// device (see bench::StayOnOneProcessor).
 #include "RegistryLayout.h"
 #include "TabsWindow.h"
 #include "Vantoro.h"
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "plugin_device.h"
 #include "scroll_frame.h"
 
@@ -173,6 +176,9 @@ double ItemStripCpu(int strips)
 
 void BM_PageVisit(benchmark::State& state)
 {
+    // Before the device server's thread and the host's threads start, so
+    // that all of them share it.
+    bench::StayOnOneProcessor();
     TheDevice();
     HostPtr host(new CVantoro);
     host->StartHost();

@@ -16,7 +16,6 @@
 #include "bench_support.h"
 #include "child_process.h"
 
-#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -124,21 +123,9 @@ double Median(std::vector<double>& times)
     return times[times.size() / 2];
 }
 
-// The calling processor, for this process and all it starts.
-void StayOnOneProcessor()
-{
-    const int processor = sched_getcpu();
-    if (processor < 0)
-        return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
-    sched_setaffinity(0, sizeof one, &one);
-}
-
 void BM_RequestRoundTrip(benchmark::State& state)
 {
-    StayOnOneProcessor();
+    bench::StayOnOneProcessor();
     static ServerProcess server;
     if (!server.Ready()) {
         state.SkipWithError("cedevd did not start");
