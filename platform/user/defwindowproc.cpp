@@ -45,6 +45,8 @@ void SendMoveAndSize(HWND handle, const WINDOWPOS& pos)
 
 CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsControlColourMessage(message))
+        return reinterpret_cast<LRESULT>(DefaultControlColours(reinterpret_cast<HDC>(wParam), message));
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -86,14 +88,6 @@ CE_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_NCLBUTTONDOWN:
         TrackWindowScrollBar(window, static_cast<int>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(DefaultControlColours(reinterpret_cast<HDC>(wParam), message));
     case WM_WINDOWPOSCHANGED:
         if (lParam)
             SendMoveAndSize(window, *reinterpret_cast<const WINDOWPOS*>(lParam));

@@ -52,20 +52,7 @@ private:
 // through DWLP_MSGRESULT: a brush for the WM_CTLCOLOR* messages.
 bool AnswersDirectly(UINT message)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-    case WM_COMPAREITEM:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return true;
-    default:
-        return false;
-    }
+    return message == WM_INITDIALOG || message == WM_COMPAREITEM || IsControlColourMessage(message);
 }
 
 // The pixel rectangle of a dialog: the template's dialog units placed

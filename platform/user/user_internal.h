@@ -58,6 +58,12 @@ void FlushDamage(HWND topLevel);
 void InvalidateLocked(Window& window, const RECT& clientRect, bool erase);
 
 // ctlcolor.cpp
+// The WM_CTLCOLOR* messages, whose numbers run from WM_CTLCOLORMSGBOX to
+// WM_CTLCOLORSTATIC without a gap.
+constexpr bool IsControlColourMessage(UINT message)
+{
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
 // DefWindowProc's answer to a WM_CTLCOLOR* message: the system's colours set
 // in `dc` (when given) and the system's brush.
 HBRUSH DefaultControlColours(HDC dc, UINT message);
