@@ -42,12 +42,17 @@ DWORD InputKind(UINT message)
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    return MakeMessageAt(window, message, wParam, lParam, Clock::Instance().Now());
+}
+
+MSG MakeMessageAt(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
+{
     MSG msg{};
     msg.hwnd = window;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    msg.time = Clock::Instance().Now();
+    msg.time = time;
     return msg;
 }
 
@@ -240,11 +245,10 @@ bool MessageQueue::TakeFrom(std::deque<MSG>& queue, MSG& msg, const MessageFilte
     return true;
 }
 
-bool MessageQueue::TakeTimer(MSG& msg, const MessageFilter& filter, bool remove)
+bool MessageQueue::TakeTimer(MSG& msg, const MessageFilter& filter, bool remove, DWORD now)
 {
-    const DWORD now = Clock::Instance().Now();
     for (QueueTimer& timer : timers_) {
-        MSG candidate = MakeMessage(timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
+        MSG candidate = MakeMessageAt(timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc), now);
         if (!TickReached(now, timer.due) || !filter.Matches(candidate))
             continue;
         // However many periods passed, one message; the next period starts now.
@@ -256,15 +260,14 @@ bool MessageQueue::TakeTimer(MSG& msg, const MessageFilter& filter, bool remove)
     return false;
 }
 
-bool MessageQueue::RetrieveLocked(MSG& msg, const MessageFilter& filter, bool remove)
+bool MessageQueue::RetrieveLocked(MSG& msg, const MessageFilter& filter, bool remove, DWORD now)
 {
     if (TakeFrom(posted_, msg, filter, remove) || TakeFrom(input_, msg, filter, remove))
         return true;
-    MSG quit = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0);
     if (quit_ && (filter.min == 0 && filter.max == 0)) {
         if (remove)
             quit_ = false;
-        msg = quit;
+        msg = MakeMessageAt(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, now);
         return true;
     }
     // A parent paints before its children, and siblings from the bottom of
@@ -272,7 +275,7 @@ bool MessageQueue::RetrieveLocked(MSG& msg, const MessageFilter& filter, bool re
     const auto& table = WindowTable::Instance();
     std::optional<MSG> first;
     for (HWND window : paint_) {
-        MSG paint = MakeMessage(window, WM_PAINT, 0, 0);
+        MSG paint = MakeMessageAt(window, WM_PAINT, 0, 0, now);
         if (filter.Matches(paint) && (!first || table.PaintsBeforeLocked(window, first->hwnd)))
             first = paint;
     }
@@ -280,7 +283,7 @@ bool MessageQueue::RetrieveLocked(MSG& msg, const MessageFilter& filter, bool re
         msg = *first;  // stays until the window is validated
         return true;
     }
-    return TakeTimer(msg, filter, remove);
+    return TakeTimer(msg, filter, remove, now);
 }
 
 bool MessageQueue::HasLocked(DWORD mask) const
@@ -300,6 +303,8 @@ DWORD MessageQueue::StatusLocked() const
         status |= InputKind(m.message);
     if (!paint_.empty())
         status |= QS_PAINT;
+    if (timers_.empty())
+        return status;
     const DWORD now = Clock::Instance().Now();
     if (std::any_of(timers_.begin(), timers_.end(), [&](const QueueTimer& t) { return TickReached(now, t.due); }))
         status |= QS_TIMER;
@@ -317,16 +322,18 @@ DWORD MessageQueue::NewLocked() const
     return fresh & StatusLocked();
 }
 
-void MessageQueue::LookedLocked(DWORD mask)
+void MessageQueue::LookedLocked(DWORD mask, DWORD now)
 {
     arrived_ &= ~mask;
     if (mask & QS_TIMER)
-        timerLook_ = Clock::Instance().Now();
+        timerLook_ = now;
 }
 
 std::optional<DWORD> MessageQueue::EarliestDueLocked() const
 {
     std::optional<DWORD> earliest;
+    if (timers_.empty())
+        return earliest;
     const DWORD now = Clock::Instance().Now();
     for (const QueueTimer& t : timers_) {
         if (!earliest || static_cast<int32_t>(t.due - now) < static_cast<int32_t>(*earliest - now))
@@ -335,12 +342,13 @@ std::optional<DWORD> MessageQueue::EarliestDueLocked() const
     return earliest;
 }
 
-DWORD MessageQueue::NextTimerLocked() const
+DWORD MessageQueue::NextTimerLocked(DWORD now) const
 {
-    auto due = EarliestDueLocked();
-    if (!due)
+    if (timers_.empty())
         return INFINITE;
-    const int32_t left = static_cast<int32_t>(*due - Clock::Instance().Now());
+    int32_t left = INT32_MAX;
+    for (const QueueTimer& t : timers_)
+        left = std::min(left, static_cast<int32_t>(t.due - now));
     return left > 0 ? static_cast<DWORD>(left) : 0;
 }
 

@@ -88,7 +88,9 @@ public:
 
     std::shared_ptr<SentMessage> TakeSentLocked();
     // The next message by the retrieval order, removed when `remove` says so.
-    bool RetrieveLocked(MSG& msg, const MessageFilter& filter, bool remove);
+    // `now` is the tick the caller read once for its whole look at the queue;
+    // a message made here carries it as its time.
+    bool RetrieveLocked(MSG& msg, const MessageFilter& filter, bool remove, DWORD now);
     // Whether anything of the QS_* mask waits now.
     bool HasLocked(DWORD mask) const;
     DWORD StatusLocked() const;
@@ -97,9 +99,9 @@ public:
     DWORD NewLocked() const;
     // GetQueueStatus, GetMessageW and PeekMessageW look at the queue: what
     // waits now of the QS_* mask is no longer new.
-    void LookedLocked(DWORD mask);
-    // Milliseconds until the next timer is due, INFINITE when none runs.
-    DWORD NextTimerLocked() const;
+    void LookedLocked(DWORD mask, DWORD now);
+    // Milliseconds from `now` until the next timer is due, INFINITE when none runs.
+    DWORD NextTimerLocked(DWORD now) const;
     std::optional<DWORD> EarliestDueLocked() const;
     // Nothing waits to be retrieved, the owner waits, and no timer runs more
     // often than every `shortestTimer` milliseconds.
@@ -107,7 +109,7 @@ public:
 
 private:
     bool TakeFrom(std::deque<MSG>& queue, MSG& msg, const MessageFilter& filter, bool remove);
-    bool TakeTimer(MSG& msg, const MessageFilter& filter, bool remove);
+    bool TakeTimer(MSG& msg, const MessageFilter& filter, bool remove, DWORD now);
     void Wake();
     void Arrived(DWORD kinds);
 
@@ -130,6 +132,8 @@ private:
 
 // A message stamped with the platform clock's time.
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The same with its time already read.
+MSG MakeMessageAt(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time);
 
 // The calling thread's queue, made at first use.
 std::shared_ptr<MessageQueue> CurrentQueue();

@@ -124,9 +124,10 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
         std::vector<HWND> drawn;
         {
             std::lock_guard guard(KernelLock());
-            queue->LookedLocked(QS_ALLINPUT);
+            const DWORD now = Clock::Instance().Now();
+            queue->LookedLocked(QS_ALLINPUT, now);
             sent = queue->TakeSentLocked();
-            retrieved = !sent && queue->RetrieveLocked(*msg, filter, remove);
+            retrieved = !sent && queue->RetrieveLocked(*msg, filter, remove, now);
             if (retrieved && msg->message == WM_PAINT) {
                 queue->BeginPaintPassLocked();
                 return true;
@@ -135,7 +136,7 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
             // nothing: what it drew is told before the thread goes on or waits.
             if (!sent && queue->InPaintPassLocked())
                 drawn = queue->EndPaintPassLocked();
-            timeout = queue->NextTimerLocked();
+            timeout = queue->NextTimerLocked(now);
         }
         for (HWND topLevel : drawn)
             FlushDamage(topLevel);
@@ -324,7 +325,7 @@ CE_API BOOL WaitMessage(void)
     DWORD timeout;
     {
         std::lock_guard guard(KernelLock());
-        timeout = queue->NextTimerLocked();
+        timeout = queue->NextTimerLocked(Clock::Instance().Now());
     }
     return WaitEngine({}, false, timeout, [&] { return queue->HasLocked(QS_ALLINPUT); }) != WAIT_FAILED;
 }
@@ -338,7 +339,7 @@ CE_API DWORD GetQueueStatus(UINT flags)
     std::lock_guard guard(KernelLock());
     const DWORD status = queue->StatusLocked() & flags;
     const DWORD fresh = queue->NewLocked() & flags;
-    queue->LookedLocked(flags);
+    queue->LookedLocked(flags, Clock::Instance().Now());
     return (status << 16) | fresh;
 }
 
@@ -432,7 +433,7 @@ CE_API DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWO
         DWORD timerLeft;
         {
             std::lock_guard guard(KernelLock());
-            timerLeft = (wakeMask & QS_TIMER) ? queue->NextTimerLocked() : INFINITE;
+            timerLeft = (wakeMask & QS_TIMER) ? queue->NextTimerLocked(Clock::Instance().Now()) : INFINITE;
         }
         const bool timerFirst = timerLeft < left;
         DWORD r = WaitEngine(objects, false, timerFirst ? timerLeft : left,
