@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -364,6 +365,12 @@ void DeviceConnection::BreakLocked()
         waiting->turn.notify_one();
 }
 
+// A reply most often comes within a round trip of the server's wake-up, far
+// sooner than a sleeping caller is woken again: the caller looks for it
+// without sleeping for a while first, handing its processor to any thread
+// that can use it between looks.
+constexpr auto kReplySpin = std::chrono::microseconds(150);
+
 // A thread asleep in a stream socket's read is woken whenever the peer takes
 // bytes this process sent, since that space notice reaches every sleeper on
 // the socket: each note of drawing would wake the reader for nothing. poll
@@ -371,12 +378,18 @@ void DeviceConnection::BreakLocked()
 // ends after a refresh period of real time, and the damage goes out.
 bool DeviceConnection::AwaitInput()
 {
+    const auto spinEnd = std::chrono::steady_clock::now() + kReplySpin;
     for (;;) {
-        const int timeout = DamageWaitMs();
+        const bool spinning = std::chrono::steady_clock::now() < spinEnd;
+        const int timeout = spinning ? 0 : DamageWaitMs();
         pollfd wait[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const int ready = poll(wait, wakeFd_ >= 0 ? 2 : 1, timeout);
         if (ready < 0 && errno != EINTR)
             return false;
+        if (ready == 0 && spinning) {
+            std::this_thread::yield();
+            continue;
+        }
         if (ready == 0)
             SendDueDamage();
         uint64_t count = 0;
