@@ -119,7 +119,25 @@ void MessageQueue::Wake()
 void MessageQueue::Arrived(DWORD kinds)
 {
     arrived_ |= kinds;
+    Stirred();
     Wake();
+}
+
+void MessageQueue::SettledLocked()
+{
+    const bool waiting = !sent_.empty() || !posted_.empty() || !input_.empty() || quit_ || !paint_.empty();
+    if (waiting || inPaintPass_)
+        return Stirred();
+    const std::optional<DWORD> due = EarliestDueLocked();
+    settled_.store(kQuiet | (due ? uint64_t{*due} : kNoTimer), std::memory_order_release);
+}
+
+bool MessageQueue::QuietAt(DWORD now) const
+{
+    const uint64_t settled = settled_.load(std::memory_order_acquire);
+    if (!(settled & kQuiet))
+        return false;
+    return (settled & kNoTimer) || !TickReached(now, static_cast<DWORD>(settled));
 }
 
 void MessageQueue::PostLocked(const MSG& msg)
@@ -199,6 +217,7 @@ std::vector<HWND> MessageQueue::EndPaintPassLocked()
 
 void MessageQueue::SetTimerLocked(const QueueTimer& timer)
 {
+    Stirred();
     KillTimerLocked(timer.window, timer.id);
     timers_.push_back(timer);
     Wake();

@@ -12,6 +12,8 @@
 
 #include <ce/user.h>
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -71,7 +73,11 @@ public:
     // owner is in a paint pass: the top-level windows it draws in are told
     // to the device once, when the pass ends, rather than at each release
     // of a device context.
-    void BeginPaintPassLocked() { inPaintPass_ = true; }
+    void BeginPaintPassLocked()
+    {
+        inPaintPass_ = true;
+        Stirred();
+    }
     bool InPaintPassLocked() const { return inPaintPass_; }
     void DeferDamageLocked(HWND topLevel);
     // Ends the pass; the windows whose drawing is still to be told.
@@ -106,12 +112,21 @@ public:
     // Nothing waits to be retrieved, the owner waits, and no timer runs more
     // often than every `shortestTimer` milliseconds.
     bool IdleLocked(UINT shortestTimer) const;
+    // A look by the owner that found nothing and left no paint pass open:
+    // until something arrives or a timer is set, QuietAt answers without the
+    // kernel lock, which a thread that polls its queue would otherwise take
+    // from the threads it waits for at every look.
+    void SettledLocked();
+    // The last look found nothing, nothing came since, and no timer is due
+    // at `now`: a look now would find nothing either.
+    bool QuietAt(DWORD now) const;
 
 private:
     bool TakeFrom(std::deque<MSG>& queue, MSG& msg, const MessageFilter& filter, bool remove);
     bool TakeTimer(MSG& msg, const MessageFilter& filter, bool remove, DWORD now);
     void Wake();
     void Arrived(DWORD kinds);
+    void Stirred() { settled_.store(0, std::memory_order_release); }
 
     std::shared_ptr<ThreadState> owner_;
     std::deque<std::shared_ptr<SentMessage>> sent_;
@@ -128,6 +143,11 @@ private:
     DWORD arrived_ = 0;
     DWORD timerLook_ = 0;
     bool closed_ = false;
+    // What SettledLocked found: 0 while a look could find something, else
+    // kQuiet with kNoTimer or the earliest due tick in the low half.
+    static constexpr uint64_t kQuiet = uint64_t{1} << 32;
+    static constexpr uint64_t kNoTimer = uint64_t{1} << 33;
+    std::atomic<uint64_t> settled_{0};
 };
 
 // A message stamped with the platform clock's time.

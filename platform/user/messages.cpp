@@ -117,6 +117,8 @@ LRESULT SendToOtherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
 {
     auto queue = CurrentQueue();
+    if (!wait && queue->QuietAt(Clock::Instance().Now()))
+        return false;
     for (;;) {
         std::shared_ptr<SentMessage> sent;
         DWORD timeout = INFINITE;
@@ -136,6 +138,8 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
             // nothing: what it drew is told before the thread goes on or waits.
             if (!sent && queue->InPaintPassLocked())
                 drawn = queue->EndPaintPassLocked();
+            if (!sent && !retrieved)
+                queue->SettledLocked();
             timeout = queue->NextTimerLocked(now);
         }
         for (HWND topLevel : drawn)

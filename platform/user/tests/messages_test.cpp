@@ -6,6 +6,7 @@
 #include "kernel/wait.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace ce::test {
@@ -188,6 +189,43 @@ TEST_F(MessagesTest, TimersCoalesceAndKillTimerDropsAPendingOne)
         EXPECT_EQ(count, row.expected) << row.name;
         KillTimer(window_, 9);
     }
+}
+
+// A look that finds nothing lets later looks skip the kernel lock until
+// something comes; whatever comes after it is found by the next look.
+struct AfterEmptyLookRow {
+    const char* name;
+    std::function<void(HWND)> arrive;
+    UINT expected;
+};
+
+TEST_F(MessagesTest, WhatComesAfterAnEmptyLookIsFoundByTheNext)
+{
+    const AfterEmptyLookRow rows[] = {
+        {"posted by another thread", [](HWND w) { std::thread([w] { PostMessageW(w, kM1, 0, 0); }).join(); }, kM1},
+        {"posted by the thread itself", [](HWND w) { PostMessageW(w, kM2, 0, 0); }, kM2},
+        {"a timer set and already due",
+         [](HWND w) {
+             SetTimer(w, 4, 20, nullptr);
+             CeClockAdvance(20);
+         },
+         WM_TIMER},
+        {"a running timer falls due", [](HWND) { CeClockAdvance(20); }, WM_TIMER},
+        {"a window to paint", [](HWND w) { InvalidateRect(w, nullptr, FALSE); }, WM_PAINT},
+        {"a quit", [](HWND) { PostQuitMessage(3); }, WM_QUIT},
+    };
+    MSG msg;
+    for (const AfterEmptyLookRow& row : rows) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        ASSERT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << row.name;
+        ASSERT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << row.name;
+        row.arrive(window_);
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << row.name;
+        EXPECT_EQ(msg.message, row.expected) << row.name;
+        DispatchMessageW(&msg);
+    }
+    KillTimer(window_, 4);
 }
 
 TEST_F(MessagesTest, RunUntilIdleSeesEveryPeriodOfATimer)
