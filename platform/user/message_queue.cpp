@@ -123,12 +123,12 @@ void MessageQueue::Arrived(DWORD kinds)
     Wake();
 }
 
-void MessageQueue::SettledLocked()
+void MessageQueue::SettledLocked(DWORD now)
 {
     const bool waiting = !sent_.empty() || !posted_.empty() || !input_.empty() || quit_ || !paint_.empty();
     if (waiting || inPaintPass_)
         return Stirred();
-    const std::optional<DWORD> due = EarliestDueLocked();
+    const std::optional<DWORD> due = EarliestDueLocked(now);
     settled_.store(kQuiet | (due ? uint64_t{*due} : kNoTimer), std::memory_order_release);
 }
 
@@ -348,12 +348,9 @@ void MessageQueue::LookedLocked(DWORD mask, DWORD now)
         timerLook_ = now;
 }
 
-std::optional<DWORD> MessageQueue::EarliestDueLocked() const
+std::optional<DWORD> MessageQueue::EarliestDueLocked(DWORD now) const
 {
     std::optional<DWORD> earliest;
-    if (timers_.empty())
-        return earliest;
-    const DWORD now = Clock::Instance().Now();
     for (const QueueTimer& t : timers_) {
         if (!earliest || static_cast<int32_t>(t.due - now) < static_cast<int32_t>(*earliest - now))
             earliest = t.due;
@@ -363,11 +360,10 @@ std::optional<DWORD> MessageQueue::EarliestDueLocked() const
 
 DWORD MessageQueue::NextTimerLocked(DWORD now) const
 {
-    if (timers_.empty())
+    const std::optional<DWORD> due = EarliestDueLocked(now);
+    if (!due)
         return INFINITE;
-    int32_t left = INT32_MAX;
-    for (const QueueTimer& t : timers_)
-        left = std::min(left, static_cast<int32_t>(t.due - now));
+    const int32_t left = static_cast<int32_t>(*due - now);
     return left > 0 ? static_cast<DWORD>(left) : 0;
 }
 

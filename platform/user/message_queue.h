@@ -108,15 +108,17 @@ public:
     void LookedLocked(DWORD mask, DWORD now);
     // Milliseconds from `now` until the next timer is due, INFINITE when none runs.
     DWORD NextTimerLocked(DWORD now) const;
-    std::optional<DWORD> EarliestDueLocked() const;
+    // The due tick of the timer that falls due first as seen at `now`; none
+    // when no timer runs.
+    std::optional<DWORD> EarliestDueLocked(DWORD now) const;
     // Nothing waits to be retrieved, the owner waits, and no timer runs more
     // often than every `shortestTimer` milliseconds.
     bool IdleLocked(UINT shortestTimer) const;
     // A look by the owner that found nothing and left no paint pass open:
     // until something arrives or a timer is set, QuietAt answers without the
     // kernel lock, which a thread that polls its queue would otherwise take
-    // from the threads it waits for at every look.
-    void SettledLocked();
+    // from the threads it waits for at every look. `now` is the look's time.
+    void SettledLocked(DWORD now);
     // The last look found nothing, nothing came since, and no timer is due
     // at `now`: a look now would find nothing either.
     bool QuietAt(DWORD now) const;

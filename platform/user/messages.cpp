@@ -139,7 +139,7 @@ bool Retrieve(MSG* msg, const MessageFilter& filter, bool remove, bool wait)
             if (!sent && queue->InPaintPassLocked())
                 drawn = queue->EndPaintPassLocked();
             if (!sent && !retrieved)
-                queue->SettledLocked();
+                queue->SettledLocked(now);
             timeout = queue->NextTimerLocked(now);
         }
         for (HWND topLevel : drawn)

@@ -71,7 +71,7 @@ CE_API void CeRunUntilIdle(DWORD milliseconds)
         std::optional<DWORD> due;
         {
             std::lock_guard guard(KernelLock());
-            due = queue->EarliestDueLocked();
+            due = queue->EarliestDueLocked(now);
         }
         DWORD step = target - now;
         if (due && TickReached(*due, now + 1) && !TickReached(*due, target))
