@@ -332,21 +332,19 @@ void DeviceConnection::TakeReadRoleLocked()
 void DeviceConnection::PassReadRoleLocked()
 {
     reading_ = std::thread::id();
-    for (auto& [serial, waiting] : pending_)
-        if (waiting->waiting && !waiting->done) {
-            WatchForReader(false);
-            waiting->turn.notify_one();
-            return;
-        }
-    WatchForReader(true);
+    PendingCall* next = WaitingCallerLocked();
+    WatchForReader(next == nullptr);
+    if (next)
+        next->turn.notify_one();
 }
 
-bool DeviceConnection::CallerWaitsLocked() const
+// A call whose caller sleeps, its reply not yet come; null when none does.
+DeviceConnection::PendingCall* DeviceConnection::WaitingCallerLocked() const
 {
-    for (const auto& [serial, waiting] : pending_)
-        if (waiting->waiting && !waiting->done)
-            return true;
-    return false;
+    for (const auto& [serial, call] : pending_)
+        if (call->waiting && !call->done)
+            return call;
+    return nullptr;
 }
 
 void DeviceConnection::WatchForReader(bool watch)
@@ -539,7 +537,7 @@ bool DeviceConnection::ReadAvailable()
         while (TakeBuffered(header, body, fds)) {
             Dispatch(header, body, fds);
             std::lock_guard guard(callLock_);
-            if (CallerWaitsLocked())
+            if (WaitingCallerLocked())
                 return true;
         }
         if (stream_->PeekHeader(header) && !cedev::RecordStream::Framed(header))
@@ -561,7 +559,7 @@ void DeviceConnection::ReaderLoop()
         std::unique_lock lock(callLock_);
         if (!awake || broken_)
             return BreakLocked();
-        if (reading_ != std::thread::id() || CallerWaitsLocked())
+        if (reading_ != std::thread::id() || WaitingCallerLocked())
             continue;
         reading_ = self;
         lock.unlock();

@@ -126,7 +126,7 @@ private:
     void HandleEvent(cedev::MessageId id, const std::vector<char>& body, std::vector<int>& fds) const;
     void TakeReadRoleLocked();
     void PassReadRoleLocked();
-    bool CallerWaitsLocked() const;
+    PendingCall* WaitingCallerLocked() const;
     void WatchForReader(bool watch);
     void BreakLocked();
 
