@@ -38,6 +38,8 @@ struct HiveSubkey {
 
 struct HiveAnswer;
 using HiveAnswerPtr = std::shared_ptr<const HiveAnswer>;
+// A value of a key's list: its folded name (sort key) and its answer.
+using HiveListedValue = std::pair<std::string, HiveAnswerPtr>;
 
 // ERROR_SUCCESS with the child's id, the value's type and bytes, the key's
 // first subkeys in name order, or its values by folded name (sort key) in
@@ -49,7 +51,7 @@ struct HiveAnswer {
     DWORD type = 0;
     std::vector<uint8_t> data;
     std::vector<HiveSubkey> subkeys;
-    std::vector<std::pair<std::string, HiveAnswerPtr>> values;
+    std::vector<HiveListedValue> values;
     bool complete = false;
 
     // Of names and data held, for the cache's budget.

@@ -45,25 +45,25 @@ HiveSubkey SubkeyOf(const HiveQuery& row)
 // its id, or 0 when the parent has no such child.
 int64_t ListedChild(const HiveAnswer& list, const std::string& sortKey)
 {
-    auto found = std::lower_bound(list.subkeys.begin(), list.subkeys.end(), sortKey,
-                                  [](const HiveSubkey& subkey, const std::string& key) {
-                                      return subkey.sortKey < key;
-                                  });
+    auto found = std::ranges::lower_bound(list.subkeys, sortKey, {}, &HiveSubkey::sortKey);
     return found != list.subkeys.end() && found->sortKey == sortKey ? found->id : 0;
 }
 
+// One answer serves every value a list lacks: answers are never changed.
 HiveAnswerPtr MissingValue()
 {
-    HiveAnswer missing;
-    missing.error = ERROR_FILE_NOT_FOUND;
-    return std::make_shared<const HiveAnswer>(std::move(missing));
+    static const HiveAnswerPtr missing = [] {
+        HiveAnswer answer;
+        answer.error = ERROR_FILE_NOT_FOUND;
+        return std::make_shared<const HiveAnswer>(std::move(answer));
+    }();
+    return missing;
 }
 
 // The value of the folded name from a key's whole list.
 HiveAnswerPtr ListedValue(const HiveAnswer& list, const std::string& sortKey)
 {
-    auto found = std::lower_bound(list.values.begin(), list.values.end(), sortKey,
-                                  [](const auto& value, const std::string& key) { return value.first < key; });
+    auto found = std::ranges::lower_bound(list.values, sortKey, {}, &HiveListedValue::first);
     return found != list.values.end() && found->first == sortKey ? found->second : MissingValue();
 }
 
@@ -364,8 +364,7 @@ HiveAnswerPtr KeyStore::Values(int64_t key)
             found.error = ERROR_KEY_DELETED;
         if (!found.complete)
             found.values.clear();
-        std::sort(found.values.begin(), found.values.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::ranges::sort(found.values, {}, &HiveListedValue::first);
         return found;
     });
 }
